@@ -1,0 +1,40 @@
+#pragma once
+// Plain geometry in pixels. Rectangles are half-open: [left, right) x [top, bottom).
+#include <algorithm>
+
+namespace tk {
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  int w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+
+  static Rect fromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  Rect intersect(const Rect& o) const {
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+            std::min(bottom, o.bottom)};
+  }
+  // Smallest rectangle holding both; an empty side is ignored.
+  Rect unite(const Rect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+  }
+  Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace tk
