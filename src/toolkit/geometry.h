@@ -20,6 +20,7 @@ struct Rect {
   static Rect fromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
   int width() const { return right - left; }
   int height() const { return bottom - top; }
+  Size size() const { return {right - left, bottom - top}; }
   bool empty() const { return right <= left || bottom <= top; }
   bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   Rect intersect(const Rect& o) const {

@@ -1,0 +1,134 @@
+#include "toolkit/application.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "toolkit/error_dialog.h"
+#include "toolkit/form.h"
+#include "toolkit/timer.h"
+
+namespace tk {
+
+Application::Application(Backend& backend) : backend_(backend) {}
+
+Application::~Application() = default;
+
+void Application::setTitle(std::string title) {
+  title_ = std::move(title);
+  backend_.setTitle(title_);
+}
+
+void Application::minimize() {
+  if (Form* main = mainForm()) {
+    backend_.minimize(main->windowId());
+    main->markMinimized(true);
+  }
+}
+
+void Application::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
+  backend_.defineCursor(slot, image, hotSpot);
+}
+
+void Application::addForm(Form* f) { forms_.push_back(f); }
+
+void Application::removeForm(Form* f) { std::erase(forms_, f); }
+
+void Application::formHidden(Form* f) {
+  // With no window manager nobody takes the focus when a full-screen form goes away.
+  if (Form* main = mainForm(); main && main != f && main->visible()) backend_.focus(main->windowId());
+}
+
+void Application::addTimer(Timer* t) { timers_.push_back(t); }
+
+void Application::removeTimer(Timer* t) { std::erase(timers_, t); }
+
+Form* Application::formOf(WindowId id) const {
+  for (Form* f : forms_)
+    if (f->windowId() == id) return f;
+  return nullptr;
+}
+
+void Application::dispatch(const Event& e) {
+  if (e.type == Event::Type::Quit) {
+    terminate();
+    return;
+  }
+  Form* form = formOf(e.window);
+  if (!form) return;
+  const bool input = e.type != Event::Type::Expose && e.type != Event::Type::AudioDeviceRemoved;
+  if (e.type == Event::Type::Expose) form->markMinimized(false);
+  // While the error box is open it alone takes input.
+  if (input && errorBoxOpen() && form != errorDialog_.get()) return;
+  guarded([&] { form->handleEvent(e); });
+}
+
+int64_t Application::nextTimerDue() const {
+  int64_t due = INT64_MAX;
+  for (const Timer* t : timers_)
+    if (t->enabled()) due = std::min(due, t->nextDue());
+  return due;
+}
+
+void Application::fireDueTimers() {
+  const int64_t now = backend_.nowMs();
+  // Due timers in order of due time, then of creation; a handler may switch others off.
+  std::vector<Timer*> due;
+  for (Timer* t : timers_)
+    if (t->enabled() && t->nextDue() <= now) due.push_back(t);
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Timer* a, const Timer* b) { return a->nextDue() < b->nextDue(); });
+  for (Timer* t : due) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    guarded([&] { t->fireIfDue(now); });
+  }
+}
+
+void Application::updateForms() {
+  for (Form* f : forms_) f->update();
+}
+
+void Application::run() {
+  if (Form* main = mainForm()) guarded([&] { main->show(); });
+  Event e;
+  while (!terminated_) {
+    updateForms();
+    const int64_t due = nextTimerDue();
+    const int64_t deadline = std::min(due, backend_.nowMs() + 1000);
+    // Take what is queued, but never so much that the timers starve.
+    for (int n = 0; n < 64 && !terminated_; ++n) {
+      if (!backend_.waitEvent(e, n == 0 ? deadline : 0)) break;
+      dispatch(e);
+    }
+    if (!terminated_) fireDueTimers();
+  }
+}
+
+std::string Application::errorText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void Application::showError(const std::string& message) {
+  const std::string text = errorText(message);
+  messages_.push_back({title_, text});
+  pendingErrors_.push_back(text);
+  if (!errorBoxOpen()) showNextError();
+}
+
+bool Application::errorBoxOpen() const { return errorDialog_ && errorDialog_->visible(); }
+
+void Application::showNextError() {
+  if (pendingErrors_.empty()) return;
+  if (!errorDialog_) {
+    errorDialog_ = std::make_unique<ErrorDialog>(*this);
+    errorDialog_->onDismiss = [this] { showNextError(); };
+  }
+  errorDialog_->present(title_, pendingErrors_.front());
+  pendingErrors_.pop_front();
+}
+
+void Application::dismissErrorBox() {
+  if (errorBoxOpen()) errorDialog_->dismiss();
+}
+
+}  // namespace tk

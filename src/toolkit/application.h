@@ -1,0 +1,105 @@
+#pragma once
+// The application object: the forms, the timers, the event loop, the standard error box, the
+// program-wide cursor table and random generator. All time comes from the backend's clock.
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/random.h"
+
+namespace tk {
+
+class Form;
+class Timer;
+class ErrorDialog;
+
+// One error box that was shown: its caption and its text.
+struct MessageRecord {
+  std::string caption;
+  std::string text;
+};
+
+class Application {
+ public:
+  explicit Application(Backend& backend);
+  ~Application();
+
+  Backend& backend() { return backend_; }
+  int64_t now() { return backend_.nowMs(); }
+  Random& random() { return random_; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title);
+  void setIcon(const Bitmap& icon) { backend_.setIcon(icon); }
+
+  // The first form created is the main form: closing it ends the program.
+  Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+  const std::vector<Form*>& forms() const { return forms_; }
+  void minimize();
+  void terminate() { terminated_ = true; }
+  bool terminated() const { return terminated_; }
+
+  // Registers a cursor image under a slot of the program-wide cursor table.
+  void defineCursor(int slot, const Bitmap& image, Point hotSpot);
+
+  // The event loop: shows the main form, then runs until terminate().
+  void run();
+
+  // --- one pass of the loop, also driven step by step by tests and the scripted runner ---
+  // Delivers one event to its form; an error escaping a handler goes to the error box.
+  void dispatch(const Event& e);
+  // Runs the handlers of the timers due now, in order of due time.
+  void fireDueTimers();
+  // The earliest time a timer is due (INT64_MAX when none runs).
+  int64_t nextTimerDue() const;
+  // Composes and shows what changed in every form.
+  void updateForms();
+
+  // Runs `f`; an error it raises is shown in the error box and goes no further.
+  template <class F>
+  void guarded(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      showError(e.what());
+    } catch (...) {
+      showError("Unknown error");
+    }
+  }
+
+  // The standard error box: the message (with a full stop added when its last character
+  // sorts after the full stop), the title as caption, an error icon and one OK button.
+  // It is modal for input; timers go on behind it.
+  void showError(const std::string& message);
+  static std::string errorText(const std::string& message);
+  const std::vector<MessageRecord>& messagesShown() const { return messages_; }
+  bool errorBoxOpen() const;
+  void dismissErrorBox();
+
+  // --- bookkeeping for Form and Timer ---
+  void addForm(Form* f);
+  void removeForm(Form* f);
+  void formHidden(Form* f);
+  void addTimer(Timer* t);
+  void removeTimer(Timer* t);
+
+ private:
+  Form* formOf(WindowId id) const;
+  void showNextError();
+
+  Backend& backend_;
+  Random random_;
+  std::string title_;
+  std::vector<Form*> forms_;
+  std::vector<Timer*> timers_;
+  bool terminated_ = false;
+  std::vector<MessageRecord> messages_;
+  std::deque<std::string> pendingErrors_;
+  std::unique_ptr<ErrorDialog> errorDialog_;
+};
+
+}  // namespace tk

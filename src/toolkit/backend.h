@@ -1,0 +1,55 @@
+#pragma once
+// The one seam between the toolkit and the platform: windows and their frames, input, cursors,
+// window shape, clock and waiting. The SDL backend runs the real program; the headless backend
+// runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/events.h"
+
+namespace tk {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Milliseconds since an arbitrary start; never goes back.
+  virtual int64_t nowMs() = 0;
+  // Waits for the next event until the clock reaches `deadlineMs`; false when none came.
+  virtual bool waitEvent(Event& out, int64_t deadlineMs) = 0;
+
+  // Windows are created hidden and borderless, with the given client size.
+  virtual WindowId createWindow(Size clientSize) = 0;
+  virtual void destroyWindow(WindowId id) = 0;
+  virtual void setVisible(WindowId id, bool visible) = 0;
+  // Position (screen coordinates of the client area's top-left corner) and client size.
+  virtual void setBounds(WindowId id, const Rect& screenRect) = 0;
+  virtual Point windowPosition(WindowId id) = 0;
+  // The window's outline as rectangles in client coordinates; drawing and input are clipped
+  // to it. An empty list means the whole rectangle.
+  virtual void setShape(WindowId id, const std::vector<Rect>& shape) = 0;
+  // False where the display cannot shape windows: the toolkit then paints the cut-away area
+  // black itself.
+  virtual bool shapeSupported() { return true; }
+  // Shows `dirty` (client coordinates) of the window's composed frame.
+  virtual void present(WindowId id, const Bitmap& frame, const Rect& dirty) = 0;
+
+  // Cursor slots: 0 is the system arrow; the program defines its own from 1 on.
+  virtual void defineCursor(int slot, const Bitmap& image, Point hotSpot) = 0;
+  virtual void setCursor(WindowId id, int slot) = 0;
+
+  virtual void setTitle(const std::string& title) = 0;
+  virtual void setIcon(const Bitmap& icon) = 0;
+  virtual void minimize(WindowId id) = 0;
+  // Gives the keyboard focus to the window (after a full-screen window hides).
+  virtual void focus(WindowId id) = 0;
+  // Hands the window to the window system's interactive move: it follows the pointer until
+  // the button that is down now is released.
+  virtual void beginSystemMove(WindowId id) = 0;
+  // The display the program runs on, in screen coordinates.
+  virtual Rect displayBounds() = 0;
+};
+
+}  // namespace tk

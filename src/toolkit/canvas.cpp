@@ -1,0 +1,113 @@
+#include "toolkit/canvas.h"
+
+#include <cstdlib>
+
+#include "toolkit/text_renderer.h"
+
+namespace tk {
+
+void Canvas::changed(const Rect& r) {
+  Rect c = r.intersect(area());
+  if (!c.empty() && onChange) onChange(c);
+}
+
+void Canvas::fill(Rect r, Color c) {
+  r = r.intersect(area());
+  if (r.empty()) return;
+  for (int y = r.top; y < r.bottom; ++y) {
+    Color* row = bmp_->row(y);
+    std::fill(row + r.left, row + r.right, c);
+  }
+}
+
+void Canvas::SetPixel(int x, int y, Color c) {
+  if (!area().contains({x, y})) return;
+  bmp_->setPixel(x, y, c);
+  changed({x, y, x + 1, y + 1});
+}
+
+void Canvas::FillRect(const Rect& r) {
+  if (brush.clear) return;
+  fill(r, brush.color);
+  changed(r);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return;  // an empty rectangle draws nothing, not even its outline
+  if (!brush.clear) fill({x1, y1, x2, y2}, brush.color);
+  // The outline runs through the outermost pixels (x1, y1) .. (x2-1, y2-1); a pen of width w
+  // covers w pixels centred on that path.
+  const int w = std::max(1, pen.width);
+  const int lo = w / 2;
+  const int ax = x1 - lo, ay = y1 - lo;          // outer corner
+  const int bx = x2 - 1 - lo, by = y2 - 1 - lo;  // start of the far bands
+  fill({ax, ay, bx + w, ay + w}, pen.color);  // top
+  fill({ax, by, bx + w, by + w}, pen.color);  // bottom
+  fill({ax, ay, ax + w, by + w}, pen.color);  // left
+  fill({bx, ay, bx + w, by + w}, pen.color);  // right
+  changed({ax, ay, bx + w, by + w});
+}
+
+void Canvas::LineTo(int x, int y) {
+  // Bresenham from the pen position to (x, y), end point excluded.
+  int x0 = pos_.x, y0 = pos_.y;
+  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  int err = dx + dy;
+  const int w = std::max(1, pen.width), lo = w / 2;
+  Rect dirty;
+  while (x0 != x || y0 != y) {
+    Rect dot{x0 - lo, y0 - lo, x0 - lo + w, y0 - lo + w};
+    fill(dot, pen.color);
+    dirty = dirty.unite(dot);
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+  pos_ = {x, y};
+  changed(dirty);
+}
+
+int Canvas::TextWidth(std::string_view text) const {
+  return TextRenderer::instance().textWidth(font, text);
+}
+
+int Canvas::TextHeight(std::string_view) const { return TextRenderer::instance().lineHeight(font); }
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+  const TextMask& mask = TextRenderer::instance().render(font, text);
+  const Rect cell{x, y, x + mask.width, y + mask.height};
+  if (!brush.clear) fill(cell, brush.color);
+  const Rect vis = cell.intersect(area());
+  const Color fg = font.color;
+  for (int py = vis.top; py < vis.bottom; ++py) {
+    const uint8_t* cov = mask.coverage.data() + size_t(py - y) * mask.width - x;
+    Color* row = bmp_->row(py);
+    for (int px = vis.left; px < vis.right; ++px) {
+      const int a = cov[px];
+      if (a == 0) continue;
+      const Color bg = row[px];
+      auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
+      row[px] = rgb(mix(red(fg), red(bg)), mix(green(fg), green(bg)), mix(blue(fg), blue(bg)));
+    }
+  }
+  pos_ = {x + mask.width, y};
+  changed(cell);
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& src) { CopyRect(x, y, src, src.bounds()); }
+
+void Canvas::CopyRect(int x, int y, const Bitmap& src, const Rect& from) {
+  const Rect f = from.intersect(src.bounds());
+  const Rect dst = Rect{x, y, x + f.width(), y + f.height()}.intersect(area());
+  if (dst.empty()) return;
+  for (int py = dst.top; py < dst.bottom; ++py) {
+    const Color* s = src.row(f.top + py - y) + f.left + (dst.left - x);
+    std::copy(s, s + dst.width(), bmp_->row(py) + dst.left);
+  }
+  changed(dst);
+}
+
+}  // namespace tk

@@ -1,0 +1,238 @@
+#include "toolkit/form.h"
+
+#include "toolkit/application.h"
+#include "toolkit/backend.h"
+
+namespace tk {
+namespace {
+
+int buttonBit(MouseButton b) { return 1 << static_cast<int>(b); }
+
+}  // namespace
+
+Form::Form(Application& app, std::string name, Size clientSize)
+    : app_(app), name_(std::move(name)), frame_(clientSize.w, clientSize.h, colors::black) {
+  window_ = app_.backend().createWindow(clientSize);
+  app_.addForm(this);
+}
+
+Form::~Form() {
+  app_.removeForm(this);
+  app_.backend().destroyWindow(window_);
+}
+
+Control* Form::find(const std::string& name) const {
+  for (const auto& c : controls_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+void Form::setClientSize(Size size) {
+  if (size == frame_.size()) return;
+  frame_.resize(size.w, size.h, color);
+  app_.backend().setBounds(window_, Rect::fromSize(position_.x, position_.y, size.w, size.h));
+  invalidateAll();
+}
+
+Point Form::position() const { return app_.backend().windowPosition(window_); }
+
+void Form::setPosition(Point p) {
+  position_ = p;
+  app_.backend().setBounds(window_, Rect::fromSize(p.x, p.y, width(), height()));
+}
+
+void Form::show() {
+  Backend& be = app_.backend();
+  const Rect display = be.displayBounds();
+  if (fullScreen) {
+    frame_.resize(display.width(), display.height(), color);
+    position_ = {display.left, display.top};
+  } else if (!shownOnce_ && centerOnFirstShow) {
+    position_ = {display.left + (display.width() - width()) / 2,
+                 display.top + (display.height() - height()) / 2};
+  } else {
+    position_ = position();
+  }
+  be.setBounds(window_, Rect::fromSize(position_.x, position_.y, width(), height()));
+  if (!visible_) {
+    visible_ = true;
+    shownOnce_ = true;
+    if (!focus_)
+      for (const auto& c : controls_)
+        if (c->takesFocus() && c->visible()) {
+          setFocus(c.get());
+          break;
+        }
+    if (onShow) onShow();
+  }
+  invalidateAll();
+  update();
+  be.setVisible(window_, true);
+  be.focus(window_);
+}
+
+void Form::hide() {
+  if (!visible_) return;
+  visible_ = false;
+  capture_ = nullptr;
+  formCaptured_ = false;
+  buttonsDown_ = 0;
+  app_.backend().setVisible(window_, false);
+  if (onHide) onHide();
+  app_.formHidden(this);
+}
+
+void Form::setShape(std::vector<Rect> rects) {
+  shape_ = std::move(rects);
+  app_.backend().setShape(window_, shape_);
+  invalidateAll();
+}
+
+void Form::beginSystemMove() {
+  capture_ = nullptr;
+  formCaptured_ = false;
+  buttonsDown_ = 0;
+  app_.backend().beginSystemMove(window_);
+}
+
+void Form::setFocus(Control* control) {
+  if (control == focus_) return;
+  if (focus_) focus_->focusChanged(false);
+  focus_ = control;
+  if (focus_) focus_->focusChanged(true);
+}
+
+void Form::invalidate(const Rect& r) {
+  dirty_ = dirty_.unite(r.intersect(frame_.bounds()));
+}
+
+void Form::update() {
+  if (dirty_.empty()) return;
+  const Rect area = dirty_;
+  dirty_ = {};
+  compose(area);
+  if (visible_) app_.backend().present(window_, frame_, area);
+}
+
+void Form::compose(const Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y)
+    std::fill(frame_.row(y) + area.left, frame_.row(y) + area.right, color);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : controls_) {
+      if (!c->visible() || c->windowed() != (pass == 1)) continue;
+      const Rect clip = c->bounds().intersect(area);
+      if (!clip.empty()) c->paint(frame_, clip);
+    }
+  // Where the display cannot cut the outline, what lies outside it is painted black.
+  if (!shape_.empty() && !app_.backend().shapeSupported()) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::vector<char> inside(area.width(), 0);
+      for (const Rect& r : shape_) {
+        if (y < r.top || y >= r.bottom) continue;
+        for (int x = std::max(r.left, area.left); x < std::min(r.right, area.right); ++x)
+          inside[x - area.left] = 1;
+      }
+      for (int x = area.left; x < area.right; ++x)
+        if (!inside[x - area.left]) frame_.setPixel(x, y, colors::black);
+    }
+  }
+}
+
+Control* Form::controlAt(Point p) const {
+  for (int pass = 1; pass >= 0; --pass)
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+      const Control* c = it->get();
+      if (c->visible() && c->windowed() == (pass == 1) && c->bounds().contains(p))
+        return it->get();
+    }
+  return nullptr;
+}
+
+void Form::setPointerCursor(int slot) {
+  if (slot == pointerCursor_) return;
+  pointerCursor_ = slot;
+  app_.backend().setCursor(window_, slot);
+}
+
+void Form::handleEvent(const Event& e) {
+  switch (e.type) {
+    case Event::Type::MouseMove:
+    case Event::Type::MouseDown:
+    case Event::Type::MouseUp:
+    case Event::Type::Wheel:
+      dispatchMouse(e);
+      break;
+    case Event::Type::KeyDown:
+    case Event::Type::KeyChar:
+      dispatchKey(e);
+      break;
+    case Event::Type::Expose:
+      invalidateAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void Form::dispatchMouse(const Event& e) {
+  const Point p = e.pos;
+  auto local = [p](const Control* c) { return Point{p.x - c->left(), p.y - c->top()}; };
+  Control* under = controlAt(p);
+  switch (e.type) {
+    case Event::Type::MouseMove: {
+      Control* target = capture_ ? capture_ : formCaptured_ ? nullptr : under;
+      const Control* shown = capture_ ? capture_ : under;
+      setPointerCursor(shown && shown->cursor() != 0 ? shown->cursor() : cursor);
+      if (target) target->mouseMove(local(target));
+      else if (onMouseMove) onMouseMove(p);
+      break;
+    }
+    case Event::Type::MouseDown: {
+      if (buttonsDown_ == 0) {
+        capture_ = under;
+        formCaptured_ = under == nullptr;
+      }
+      buttonsDown_ |= buttonBit(e.button);
+      if (capture_ && capture_->takesFocus()) setFocus(capture_);
+      if (capture_) capture_->mouseDown(e.button, local(capture_));
+      break;
+    }
+    case Event::Type::MouseUp: {
+      if (!(buttonsDown_ & buttonBit(e.button))) break;  // its press went elsewhere
+      buttonsDown_ &= ~buttonBit(e.button);
+      Control* target = capture_;
+      const bool onForm = formCaptured_;
+      if (buttonsDown_ == 0) releaseCapture();
+      if (target) {
+        if (e.button == MouseButton::Left && target->visible() && target->bounds().contains(p))
+          target->click();
+        target->mouseUp(e.button, local(target));
+      } else if (onForm && e.button == MouseButton::Left && !under && onClick) {
+        onClick();
+      }
+      break;
+    }
+    case Event::Type::Wheel: {
+      if (under && under->wheel(e.wheel)) break;
+      for (int n = e.wheel; n > 0; --n)
+        if (onMouseWheelUp) onMouseWheelUp();
+      for (int n = e.wheel; n < 0; ++n)
+        if (onMouseWheelDown) onMouseWheelDown();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Form::dispatchKey(const Event& e) {
+  const bool formFirst = keyPreview || !focus_;
+  if (e.type == Event::Type::KeyDown) {
+    if (formFirst && onKeyDown) onKeyDown(e.key);
+    if (focus_ && focus_->visible()) focus_->keyDown(e.key);
+  } else {
+    if (formFirst && onKeyPress) onKeyPress(e.ch);
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,113 @@
+#pragma once
+// A top-level, borderless window holding controls. Controls paint back to front in the order
+// they were added (windowed controls above all others); mouse events go to the front-most
+// visible control under the pointer, and a press captures the mouse until every button is up.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/control.h"
+#include "toolkit/events.h"
+
+namespace tk {
+
+class Application;
+
+class Form {
+ public:
+  Form(Application& app, std::string name, Size clientSize);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  template <class T, class... Args>
+  T& add(std::string name, Rect bounds, Args&&... args) {
+    auto control = std::make_unique<T>(*this, std::move(name), bounds, std::forward<Args>(args)...);
+    T& ref = *control;
+    controls_.push_back(std::move(control));
+    invalidate(ref.bounds());
+    return ref;
+  }
+  Control* find(const std::string& name) const;
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+  const std::string& name() const { return name_; }
+  Application& app() const { return app_; }
+  WindowId windowId() const { return window_; }
+
+  Size clientSize() const { return frame_.size(); }
+  int width() const { return frame_.width(); }
+  int height() const { return frame_.height(); }
+  void setClientSize(Size size);
+  Point position() const;
+  void setPosition(Point p);
+
+  Color color = colors::black;  // background where no control paints
+  bool keyPreview = false;
+  bool centerOnFirstShow = true;
+  int cursor = 0;
+  // Maximised: covers the whole display, at the display's origin, whenever shown.
+  bool fullScreen = false;
+
+  bool visible() const { return visible_; }
+  void show();
+  void hide();
+  bool minimized() const { return minimized_; }
+
+  // The window's outline in client coordinates (empty: the whole rectangle).
+  void setShape(std::vector<Rect> rects);
+  const std::vector<Rect>& shape() const { return shape_; }
+
+  void releaseCapture() { capture_ = nullptr; formCaptured_ = false; }
+  // The window follows the pointer until the button is released (window system's move).
+  void beginSystemMove();
+
+  Control* focused() const { return focus_; }
+  void setFocus(Control* control);
+
+  // Handlers.
+  std::function<void()> onShow, onHide, onClick;
+  std::function<void(Key)> onKeyDown;
+  std::function<void(char32_t)> onKeyPress;
+  std::function<void(Point)> onMouseMove;
+  std::function<void()> onMouseWheelUp, onMouseWheelDown;
+
+  // Composition.
+  void invalidate(const Rect& r);
+  void invalidateAll() { invalidate(Rect::fromSize(0, 0, width(), height())); }
+  // Composes the changed area into the frame and shows it.
+  void update();
+  const Bitmap& frame() const { return frame_; }
+
+  // --- used by Application ---
+  void handleEvent(const Event& e);
+  Control* controlAt(Point p) const;
+  void markMinimized(bool m) { minimized_ = m; }
+
+ private:
+  void compose(const Rect& area);
+  void setPointerCursor(int slot);
+  void dispatchMouse(const Event& e);
+  void dispatchKey(const Event& e);
+
+  Application& app_;
+  std::string name_;
+  WindowId window_;
+  Bitmap frame_;
+  Rect dirty_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<Rect> shape_;
+  bool visible_ = false;
+  bool shownOnce_ = false;
+  bool minimized_ = false;
+  Control* capture_ = nullptr;
+  bool formCaptured_ = false;
+  int buttonsDown_ = 0;
+  Control* focus_ = nullptr;
+  int pointerCursor_ = -1;
+  Point position_;
+};
+
+}  // namespace tk

@@ -1,0 +1,169 @@
+#include "toolkit/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+
+namespace tk {
+
+bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
+  if (queue_.empty()) {
+    // Waiting on a virtual clock: time passes only when the driver says so.
+    return false;
+  }
+  out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+WindowId HeadlessBackend::createWindow(Size clientSize) {
+  const WindowId id = nextId_++;
+  Window& w = windows_[id];
+  w.bounds = Rect::fromSize(0, 0, clientSize.w, clientSize.h);
+  w.frame = Bitmap(clientSize.w, clientSize.h, colors::black);
+  return id;
+}
+
+void HeadlessBackend::setVisible(WindowId id, bool visible) {
+  Window& w = windows_[id];
+  if (visible && !w.visible) w.shownOrder = ++showCounter_;
+  w.visible = visible;
+  if (!visible) {
+    w.minimized = false;
+    if (focused_ == id) focused_ = 0;
+    if (grab_ == id) grab_ = 0, buttons_ = 0;
+  }
+}
+
+void HeadlessBackend::setBounds(WindowId id, const Rect& r) {
+  Window& w = windows_[id];
+  w.bounds = r;
+  if (w.frame.size() != r.size()) w.frame.resize(r.width(), r.height(), colors::black);
+}
+
+Point HeadlessBackend::windowPosition(WindowId id) {
+  const Rect& b = windows_[id].bounds;
+  return {b.left, b.top};
+}
+
+void HeadlessBackend::present(WindowId id, const Bitmap& frame, const Rect& dirty) {
+  Window& w = windows_[id];
+  if (w.frame.size() != frame.size()) w.frame.resize(frame.width(), frame.height(), colors::black);
+  const Rect r = dirty.intersect(frame.bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    std::copy(frame.row(y) + r.left, frame.row(y) + r.right, w.frame.row(y) + r.left);
+}
+
+void HeadlessBackend::beginSystemMove(WindowId id) {
+  moving_ = id;
+  moveStartPointer_ = pointer_;
+  moveStartWindow_ = windowPosition(id);
+}
+
+void HeadlessBackend::setNow(int64_t ms) {
+  if (ms <= now_) return;
+  now_ = ms;
+  for (auto& listener : clockListeners) listener(now_);
+}
+
+void HeadlessBackend::restore(WindowId id) {
+  windows_[id].minimized = false;
+  Event e;
+  e.type = Event::Type::Expose;
+  e.window = id;
+  queue_.push_back(e);
+}
+
+const HeadlessBackend::Window* HeadlessBackend::window(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+WindowId HeadlessBackend::windowAt(Point p) const {
+  WindowId best = 0;
+  uint64_t order = 0;
+  for (const auto& [id, w] : windows_) {
+    if (!w.visible || w.minimized || !w.bounds.contains(p) || w.shownOrder < order) continue;
+    const Point local{p.x - w.bounds.left, p.y - w.bounds.top};
+    // Outside the window's outline the pointer reaches whatever lies behind.
+    if (!w.shape.empty() &&
+        std::none_of(w.shape.begin(), w.shape.end(), [&](const Rect& r) { return r.contains(local); }))
+      continue;
+    best = id;
+    order = w.shownOrder;
+  }
+  return best;
+}
+
+void HeadlessBackend::postMouse(Event::Type type, Point screen, MouseButton button, int wheel) {
+  pointer_ = screen;
+  if (moving_) {
+    // The window system owns the pointer during a move: the window follows it, and the
+    // program sees nothing until the button is up.
+    if (type == Event::Type::MouseMove) {
+      const Rect b = windows_[moving_].bounds;
+      windows_[moving_].bounds = Rect::fromSize(moveStartWindow_.x + screen.x - moveStartPointer_.x,
+                                                moveStartWindow_.y + screen.y - moveStartPointer_.y,
+                                                b.width(), b.height());
+    } else if (type == Event::Type::MouseUp) {
+      moving_ = 0;
+      grab_ = 0;
+      buttons_ = 0;
+    }
+    return;
+  }
+  const int bit = 1 << static_cast<int>(button);
+  WindowId target = grab_ ? grab_ : windowAt(screen);
+  if (type == Event::Type::MouseDown) {
+    if (!grab_) grab_ = target;
+    buttons_ |= bit;
+    if (target) focused_ = target;
+  } else if (type == Event::Type::MouseUp) {
+    buttons_ &= ~bit;
+    if (buttons_ == 0) grab_ = 0;
+  }
+  if (!target) return;
+  const Rect& b = windows_[target].bounds;
+  Event e;
+  e.type = type;
+  e.window = target;
+  e.pos = {screen.x - b.left, screen.y - b.top};
+  e.button = button;
+  e.wheel = wheel;
+  queue_.push_back(e);
+}
+
+void HeadlessBackend::postKey(Key key) {
+  if (!focused_) return;
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.window = focused_;
+  e.key = key;
+  queue_.push_back(e);
+  if (key == Key::Escape) postChar(27);
+  if (key == Key::Return) postChar(13);
+}
+
+void HeadlessBackend::postChar(char32_t ch) {
+  if (!focused_) return;
+  Event e;
+  e.type = Event::Type::KeyChar;
+  e.window = focused_;
+  e.ch = ch;
+  queue_.push_back(e);
+}
+
+void advanceClock(Application& app, HeadlessBackend& backend, int64_t ms) {
+  const int64_t target = backend.nowMs() + std::max<int64_t>(ms, 0);
+  for (;;) {
+    const int64_t due = app.nextTimerDue();
+    if (due > target || app.terminated()) break;
+    backend.setNow(due);
+    app.fireDueTimers();
+    app.updateForms();
+  }
+  backend.setNow(target);
+  app.updateForms();
+}
+
+}  // namespace tk

@@ -1,0 +1,139 @@
+#include "toolkit/image.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "toolkit/form.h"
+#include "toolkit/scale.h"
+
+namespace tk {
+
+Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional, bool center) {
+  int dw = w, dh = h;
+  if (stretch || (proportional && (w > cw || h > ch))) {
+    if (proportional && w > 0 && h > 0) {
+      const double r = double(w) / double(h);
+      if (w > h) {
+        dw = cw;
+        dh = static_cast<int>(std::trunc(cw / r));
+        if (dh > ch) {
+          dh = ch;
+          dw = static_cast<int>(std::trunc(ch * r));
+        }
+      } else {
+        dh = ch;
+        dw = static_cast<int>(std::trunc(ch * r));
+        if (dw > cw) {
+          dw = cw;
+          dh = static_cast<int>(std::trunc(cw / r));
+        }
+      }
+    } else {
+      dw = cw;
+      dh = ch;
+    }
+  }
+  int x = 0, y = 0;
+  if (center) {
+    x = (cw - dw) / 2;  // C++ division truncates toward zero, like div
+    y = (ch - dh) / 2;
+  }
+  return Rect::fromSize(x, y, dw, dh);
+}
+
+void Image::setAutoSize(bool on) {
+  autoSize = on;
+  applyAutoSize();
+}
+
+void Image::setStretch(bool on) {
+  stretch = on;
+  invalidate();
+}
+
+void Image::applyAutoSize() {
+  if (autoSize && !picture_.empty()) setSize(picture_.width(), picture_.height());
+}
+
+void Image::setPicture(const Picture& picture) {
+  picture_ = picture;
+  own_.reset();
+  canvas_.reset();
+  applyAutoSize();
+  invalidate();
+}
+
+Canvas& Image::canvas() {
+  if (!picture_.empty() && picture_.format() != PictureFormat::Bitmap)
+    throw std::runtime_error("Can only modify an image if it contains a bitmap");
+  if (picture_.empty()) {
+    own_ = std::make_shared<Bitmap>(width(), height(), colors::white);
+    picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
+    canvas_.reset();
+  } else if (!own_ || own_ != picture_.shared() || own_.use_count() > 2) {
+    // Copy on write: another box (or a frame strip) still shares these pixels.
+    own_ = std::make_shared<Bitmap>(picture_.bitmap());
+    picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
+    canvas_.reset();
+  }
+  if (!canvas_) {
+    canvas_.emplace(*own_);
+    canvas_->onChange = [this](const Rect&) {
+      scaledSource_ = Picture();  // pixels changed: a cached scaled copy is stale
+      invalidate();
+    };
+  }
+  return *canvas_;
+}
+
+Rect Image::pictureRect() const {
+  if (picture_.empty()) return {};
+  return layoutPicture(picture_.width(), picture_.height(), width(), height(), stretch,
+                       proportional, center)
+      .offset(left(), top());
+}
+
+void Image::boundsChanged() { scaledSource_ = Picture(); }
+
+const Bitmap& Image::scaledFor(Size size) {
+  if (!scaledSource_.sharesPixelsWith(picture_) || scaled_.size() != size) {
+    scaled_ = scalePicture(picture_.bitmap(), size.w, size.h);
+    scaledSource_ = picture_;
+  }
+  return scaled_;
+}
+
+void Image::paint(Bitmap& frame, const Rect& clip) {
+  if (picture_.empty()) return;
+  const Rect dest = pictureRect();
+  const Rect area = dest.intersect(clip).intersect(bounds()).intersect(frame.bounds());
+  if (area.empty()) return;
+  const Bitmap& src = dest.size() == picture_.bitmap().size() ? picture_.bitmap()
+                                                              : scaledFor(dest.size());
+  const Bitmap& original = picture_.bitmap();
+  const bool keyed = transparent;
+  const Color key = keyed ? original.pixel(0, original.height() - 1) : 0;
+  const bool alpha = src.hasAlpha();
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Color* s = src.row(y - dest.top) - dest.left;
+    Color* d = frame.row(y);
+    if (!keyed && !alpha) {
+      std::copy(s + area.left, s + area.right, d + area.left);
+      continue;
+    }
+    for (int x = area.left; x < area.right; ++x) {
+      const Color c = s[x];
+      if (keyed && c == key) continue;
+      const int a = alpha ? src.alphaAt(x - dest.left, y - dest.top) : 255;
+      if (a == 255) {
+        d[x] = c;
+      } else if (a > 0) {
+        const Color b = d[x];
+        auto mix = [a](int f, int g) { return (f * a + g * (255 - a) + 127) / 255; };
+        d[x] = rgb(mix(red(c), red(b)), mix(green(c), green(b)), mix(blue(c), blue(b)));
+      }
+    }
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,65 @@
+#pragma once
+// A picture box. It shows one picture by these rules, with w x h the picture's size and
+// cw x ch the box's size:
+//  - AutoSize: the box takes the picture's size.
+//  - Stretch, or Proportional with a picture larger than the box in either direction: the
+//    picture is scaled; with Proportional its aspect ratio is kept (see layoutPicture);
+//    otherwise it keeps its natural size, so Proportional alone never enlarges.
+//  - Center moves the picture by ((cw - width) div 2, (ch - height) div 2).
+//  - Transparent leaves out the pixels of the picture's bottom-left colour.
+// An empty box paints nothing. Drawing on an empty box first gives it a blank bitmap of its own
+// size; a box holding a decoded picture (PNG, JPEG, GIF) cannot be drawn on.
+#include <memory>
+#include <optional>
+
+#include "toolkit/canvas.h"
+#include "toolkit/control.h"
+#include "toolkit/picture.h"
+
+namespace tk {
+
+// Where a w x h picture lands in a cw x ch box (box coordinates).
+Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional, bool center);
+
+class Image : public Control {
+ public:
+  Image(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
+
+  bool autoSize = false;
+  bool stretch = false;
+  bool proportional = false;
+  bool center = false;
+  bool transparent = false;
+  void setAutoSize(bool on);
+  void setStretch(bool on);
+
+  const Picture& picture() const { return picture_; }
+  // Gives the box this picture (a copy that shares the pixels).
+  void setPicture(const Picture& picture);
+  void clearPicture() { setPicture(Picture()); }
+  bool hasPicture() const { return !picture_.empty(); }
+
+  // The drawing surface of the box's own bitmap (see the class comment). Throws when the box
+  // holds a decoded picture.
+  Canvas& canvas();
+
+  // The picture's place in form coordinates, as last laid out.
+  Rect pictureRect() const;
+
+  void paint(Bitmap& frame, const Rect& clip) override;
+
+ protected:
+  void boundsChanged() override;
+
+ private:
+  void applyAutoSize();
+  const Bitmap& scaledFor(Size size);
+
+  Picture picture_;
+  std::shared_ptr<Bitmap> own_;  // writable pixels while the box holds a plain bitmap
+  std::optional<Canvas> canvas_;
+  Picture scaledSource_;
+  Bitmap scaled_;
+};
+
+}  // namespace tk

@@ -1,0 +1,21 @@
+#include "toolkit/image_list.h"
+
+namespace tk {
+
+ImageList::ImageList(const Bitmap& strip, int frameWidth)
+    : width_(frameWidth), height_(strip.height()) {
+  if (frameWidth <= 0) return;
+  for (int x0 = 0; x0 + frameWidth <= strip.width(); x0 += frameWidth) {
+    Bitmap frame(frameWidth, height_);
+    for (int y = 0; y < height_; ++y)
+      std::copy(strip.row(y) + x0, strip.row(y) + x0 + frameWidth, frame.row(y));
+    frames_.emplace_back(std::move(frame), PictureFormat::Bitmap);
+  }
+}
+
+void ImageList::GetBitmap(int k, Image& box) const {
+  if (k < 0 || k >= count()) return;
+  box.setPicture(frames_[k]);
+}
+
+}  // namespace tk

@@ -1,0 +1,41 @@
+#include "toolkit/label.h"
+
+namespace tk {
+
+void Label::setCaption(std::string text) {
+  if (text == caption_) return;
+  caption_ = std::move(text);
+  invalidate();
+}
+
+void Label::paint(Bitmap& frame, const Rect& clip) {
+  Canvas c(frame);
+  c.setClip(clip.intersect(bounds()));
+  c.brush = {color, transparent};
+  c.font = font;
+  if (!transparent) c.FillRect(bounds());
+  c.TextOut(left(), top(), caption_);
+}
+
+PaintBox::PaintBox(Form& form, std::string name, Rect bounds)
+    : Control(form, std::move(name), bounds), surface_(bounds.width(), bounds.height()) {}
+
+Canvas& PaintBox::canvas() {
+  if (!canvas_) {
+    canvas_ = std::make_unique<Canvas>(surface_);
+    canvas_->onChange = [this](const Rect&) {
+      drawn_ = true;
+      invalidate();
+    };
+  }
+  return *canvas_;
+}
+
+void PaintBox::paint(Bitmap& frame, const Rect& clip) {
+  if (!drawn_) return;
+  Canvas c(frame);
+  c.setClip(clip.intersect(bounds()));
+  c.Draw(left(), top(), surface_);
+}
+
+}  // namespace tk

@@ -1,0 +1,42 @@
+#pragma once
+// A one-line text label of fixed size: text from the left edge, cut at the right edge, on an
+// opaque or transparent background.
+#include <memory>
+
+#include "toolkit/canvas.h"
+#include "toolkit/control.h"
+#include "toolkit/font.h"
+
+namespace tk {
+
+class Label : public Control {
+ public:
+  Label(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
+
+  const std::string& caption() const { return caption_; }
+  void setCaption(std::string text);
+  Font font;
+  Color color = colors::black;  // background
+  bool transparent = false;
+
+  void paint(Bitmap& frame, const Rect& clip) override;
+
+ private:
+  std::string caption_;
+};
+
+// A surface the program draws on directly. What was drawn stays until drawn over; before the
+// first drawing it shows what lies beneath.
+class PaintBox : public Control {
+ public:
+  PaintBox(Form& form, std::string name, Rect bounds);
+  Canvas& canvas();
+  void paint(Bitmap& frame, const Rect& clip) override;
+
+ private:
+  Bitmap surface_;
+  std::unique_ptr<Canvas> canvas_;
+  bool drawn_ = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,80 @@
+#include "toolkit/name_order.h"
+
+#include <locale.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include <vector>
+
+namespace tk {
+namespace {
+
+// The user's collation, opened once. A locale the system cannot load falls back to "C".
+locale_t userLocale() {
+  static locale_t loc = [] {
+    locale_t l = newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "", nullptr);
+    if (!l) l = newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C", nullptr);
+    return l;
+  }();
+  return loc;
+}
+
+// Lower-cased wide text. A byte that is not part of valid UTF-8 becomes a private-use
+// character of its own, so two names that differ only there still differ.
+std::wstring foldedWide(std::string_view s, locale_t loc) {
+  std::wstring out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    bool ok = len > 0 && i + len <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      ok = (cc >> 6) == 2;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= minimum[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0;
+    if (ok) {
+      out.push_back(static_cast<wchar_t>(towlower_l(static_cast<wint_t>(cp), loc)));
+      i += len;
+    } else {
+      out.push_back(static_cast<wchar_t>(0xF700 + c));
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string nameSortKey(std::string_view name) {
+  locale_t loc = userLocale();
+  const std::wstring folded = foldedWide(name, loc);
+  std::vector<wchar_t> buf(folded.size() * 4 + 16);
+  size_t n = wcsxfrm_l(buf.data(), folded.c_str(), buf.size(), loc);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = wcsxfrm_l(buf.data(), folded.c_str(), buf.size(), loc);
+  }
+  // Big-endian bytes of each transformed unit: byte order equals wcscmp order.
+  std::string key;
+  key.reserve(n * 4);
+  for (size_t k = 0; k < n; ++k) {
+    const auto u = static_cast<uint32_t>(buf[k]);
+    key.push_back(char(u >> 24));
+    key.push_back(char(u >> 16));
+    key.push_back(char(u >> 8));
+    key.push_back(char(u));
+  }
+  return key;
+}
+
+int compareNames(std::string_view a, std::string_view b) {
+  const std::string ka = nameSortKey(a), kb = nameSortKey(b);
+  return ka < kb ? -1 : kb < ka ? 1 : 0;
+}
+
+}  // namespace tk
