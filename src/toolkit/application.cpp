@@ -53,9 +53,13 @@ void Application::dispatch(const Event& e) {
     terminate();
     return;
   }
+  if (e.type == Event::Type::AudioDeviceRemoved) {
+    if (onAudioDeviceRemoved) guarded(onAudioDeviceRemoved);
+    return;
+  }
   Form* form = formOf(e.window);
   if (!form) return;
-  const bool input = e.type != Event::Type::Expose && e.type != Event::Type::AudioDeviceRemoved;
+  const bool input = e.type != Event::Type::Expose;
   if (e.type == Event::Type::Expose) form->markMinimized(false);
   // While the error box is open it alone takes input.
   if (input && errorBoxOpen() && form != errorDialog_.get()) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class Application {
 
   // Registers a cursor image under a slot of the program-wide cursor table.
   void defineCursor(int slot, const Bitmap& image, Point hotSpot);
+
+  // Called when the sound device went away (the audio output reopens the default one).
+  std::function<void()> onAudioDeviceRemoved;
 
   // The event loop: shows the main form, then runs until terminate().
   void run();

@@ -32,7 +32,7 @@ class Backend {
   virtual void setShape(WindowId id, const std::vector<Rect>& shape) = 0;
   // False where the display cannot shape windows: the toolkit then paints the cut-away area
   // black itself.
-  virtual bool shapeSupported() { return true; }
+  virtual bool shapeSupported() const { return true; }
   // Shows `dirty` (client coordinates) of the window's composed frame.
   virtual void present(WindowId id, const Bitmap& frame, const Rect& dirty) = 0;
 

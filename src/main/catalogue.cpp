@@ -1,0 +1,78 @@
+#include "main/catalogue.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "main/content_paths.h"
+#include "toolkit/name_order.h"
+
+namespace artpack {
+namespace {
+
+bool endsWithExtension(std::string_view name, std::string_view ext) {
+  if (name.size() < ext.size() + 1) return false;
+  if (name[name.size() - ext.size() - 1] != '.') return false;
+  const std::string_view tail = name.substr(name.size() - ext.size());
+  return std::equal(tail.begin(), tail.end(), ext.begin(), [](char a, char b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+bool isFolder(const std::string& folder, const dirent* entry) {
+  if (entry->d_type == DT_DIR) return true;
+  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+  struct stat st {};
+  return ::stat((folder + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.empty() || !endsWithExtension(name, extension)) continue;
+    if (isFolder(folder, entry)) continue;
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> BuildFileList(const std::string& folder,
+                                       const std::vector<std::string_view>& extensions) {
+  std::vector<std::string> names;
+  for (std::string_view ext : extensions) {
+    auto found = ListFiles(folder, ext);
+    names.insert(names.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
+  }
+  // Sort by precomputed keys: the same order as compareNames, one key per name.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& n : names) keyed.emplace_back(tk::nameSortKey(n), std::move(n));
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> list;
+  list.reserve(keyed.size());
+  for (auto& [key, name] : keyed) list.push_back(name.size() > 3 ? std::move(name) : std::string());
+  return list;
+}
+
+Catalogue BuildCatalogue(const std::string& programFolder) {
+  Catalogue c;
+  c.MusicFiles = BuildFileList(programFolder + nativeFolder(kMusicFolder),
+                               {"XM", "MOD", "IT", "S3M", "MP3"});
+  c.GfxFiles = BuildFileList(programFolder + nativeFolder(kGfxFolder), {"PNG", "JPG", "GIF"});
+  c.AsciiFiles = BuildFileList(programFolder + nativeFolder(kAsciiFolder), {"PNG"});
+  for (size_t i = 0; i < c.MusicFiles.size(); ++i)
+    if (c.MusicFiles[i] == kThemeName) c.themeIndex = static_cast<int>(i);
+  return c;
+}
+
+}  // namespace artpack
