@@ -107,8 +107,9 @@ void Form::invalidate(const Rect& r) {
 }
 
 void Form::update() {
-  if (dirty_.empty()) return;
-  const Rect area = dirty_;
+  // The frame may have shrunk since the area was marked.
+  const Rect area = dirty_.intersect(frame_.bounds());
+  if (area.empty()) return;
   dirty_ = {};
   compose(area);
   if (visible_) app_.backend().present(window_, frame_, area);

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "main/catalogue.h"
+#include "temp_tree.h"
+
+namespace artpack {
+namespace {
+
+using testing_support::TempTree;
+using List = std::vector<std::string>;
+
+struct CatalogueCase {
+  const char* what;
+  List musicFiles;  // files created in Artpack/Music
+  List expectedMusic;
+  int themeIndex;
+};
+
+class CatalogueCases : public testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(CatalogueCases, SortsAndFindsTheTheme) {
+  const CatalogueCase& c = GetParam();
+  TempTree tree;
+  tree.folder("Artpack/Music");
+  for (const auto& name : c.musicFiles) tree.file("Artpack/Music/" + name);
+  const Catalogue cat = BuildCatalogue(tree.path());
+  EXPECT_EQ(cat.MusicFiles, c.expectedMusic) << c.what;
+  EXPECT_EQ(cat.themeIndex, c.themeIndex) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Music, CatalogueCases,
+    testing::Values(
+        CatalogueCase{"case ignored in sorting", {"b.xm", "A.mod", "c.S3M"}, {"A.mod", "b.xm", "c.S3M"}, -1},
+        CatalogueCase{"theme found in sorted place", {"zz.it", "zq_main.xm", "a.mp3"}, {"a.mp3", "zq_main.xm", "zz.it"}, 1},
+        CatalogueCase{"theme in capitals is not the theme", {"ZQ_MAIN.XM", "b.mod"}, {"b.mod", "ZQ_MAIN.XM"}, -1},
+        CatalogueCase{"short names counted but empty", {".it", "ab.xm"}, {"", "ab.xm"}, -1},
+        CatalogueCase{"unlisted extensions ignored", {"a.wav", "b.txt", "c.mp3", "d.xmx", "e.mod.bak"}, {"c.mp3"}, -1},
+        CatalogueCase{"hidden files included", {".hidden.xm", "v.xm"}, {".hidden.xm", "v.xm"}, -1},
+        CatalogueCase{"every mask", {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, -1}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Catalogue, FoldersAndMissingFoldersYieldNothing) {
+  TempTree tree;
+  tree.folder("Artpack/GFX/folder.png");
+  tree.file("Artpack/GFX/pic.JPG");
+  tree.file("Artpack/GFX/pic.jpeg");
+  tree.file("Artpack/GFX/pic.bmp");
+  tree.file("Artpack/ASCII/Page.PNG");
+  tree.file("Artpack/ASCII/sub/deep.png");
+  const Catalogue cat = BuildCatalogue(tree.path());
+  EXPECT_EQ(cat.GfxFiles, (List{"pic.JPG"}));
+  EXPECT_EQ(cat.AsciiFiles, (List{"Page.PNG"}));
+  EXPECT_TRUE(cat.MusicFiles.empty());
+
+  const Catalogue none = BuildCatalogue(tree.path() + "nowhere/");
+  EXPECT_TRUE(none.MusicFiles.empty() && none.GfxFiles.empty() && none.AsciiFiles.empty());
+}
+
+TEST(Catalogue, NamesThatAreNotUtf8StayListed) {
+  TempTree tree;
+  tree.file("Artpack/GFX/caf\xe9.png");
+  tree.file("Artpack/GFX/cafe.png");
+  const Catalogue cat = BuildCatalogue(tree.path());
+  ASSERT_EQ(cat.GfxFiles.size(), 2u);
+  EXPECT_NE(std::find(cat.GfxFiles.begin(), cat.GfxFiles.end(), "caf\xe9.png"), cat.GfxFiles.end());
+}
+
+TEST(Catalogue, ListFilesKeepsFileSystemOrderAndSkipsFolders) {
+  TempTree tree;
+  tree.file("a.png");
+  tree.folder("b.png");
+  tree.file("c.PNG");
+  List found = ListFiles(tree.path(), "PNG");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (List{"a.png", "c.PNG"}));
+}
+
+}  // namespace
+}  // namespace artpack

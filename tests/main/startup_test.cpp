@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace artpack {
+namespace {
+
+using testing_support::ProgramFixture;
+
+class StartUp : public ProgramFixture {};
+
+TEST_F(StartUp, ControlTableAndTimers) {
+  start({"zq_main.xm"});
+  EXPECT_EQ(app.title(), "[KRYLA Artpack #2]");
+  EXPECT_EQ(f().clientSize(), (tk::Size{800, 599}));
+  const std::tuple<const char*, tk::Rect, int, bool> expected[] = {
+      {"btnstop", tk::Rect::fromSize(709, 236, 10, 14), 2, true},
+      {"btnplayh", tk::Rect::fromSize(688, 236, 11, 15), 2, false},
+      {"imgbox", tk::Rect::fromSize(157, 200, 466, 273), 1, true},
+      {"files", tk::Rect::fromSize(640, 116, 133, 88), 2, true},
+      {"s3", tk::Rect::fromSize(78, 506, 7, 12), 1, true}};
+  for (const auto& [name, bounds, cursor, visible] : expected) {
+    const tk::Control* c = f().find(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->bounds(), bounds) << name;
+    EXPECT_EQ(c->cursor(), cursor) << name;
+    EXPECT_EQ(c->visible(), visible) << name;
+  }
+  // The list box lies above every other control.
+  EXPECT_EQ(f().controlAt({700, 150}), f().files);
+  EXPECT_EQ(f().files->items(), (std::vector<std::string>{"- Select Category -"}));
+  const bool enabledAtCreation[] = {false, false, false, false, true, true, false, true, false, true};
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(f().Timer(n).enabled(), enabledAtCreation[n - 1]) << n;
+  f().show();
+  for (int n : {1, 2, 3}) EXPECT_TRUE(f().Timer(n).enabled()) << n;
+  // The preview is black from the start.
+  f().update();
+  EXPECT_EQ(f().frame().pixel(157 + 200, 200 + 100), tk::colors::black);
+}
+
+TEST_F(StartUp, EscAndTheCloseSpotEndTheProgramAndTheEngineIsReleased) {
+  start({});
+  f().FormKeyPress('a');
+  EXPECT_FALSE(app.terminated());
+  f().FormKeyPress(27);
+  EXPECT_TRUE(app.terminated());
+  program.reset();
+  EXPECT_EQ(engine.calls.back(), "Free");
+}
+
+TEST_F(StartUp, MinimiseKeepsEverythingRunning) {
+  start({"zq_main.xm"});
+  f().show();
+  f().miniClick();
+  EXPECT_TRUE(backend.window(f().windowId())->minimized);
+  EXPECT_TRUE(f().Timer(2).enabled());
+  EXPECT_FALSE(app.terminated());
+}
+
+}  // namespace
+}  // namespace artpack

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/canvas.h"
+
+namespace tk {
+namespace {
+
+// Renders a bitmap's rows as strings: '#' for `ink`, '.' for anything else.
+std::vector<std::string> rows(const Bitmap& b, Color ink) {
+  std::vector<std::string> out;
+  for (int y = 0; y < b.height(); ++y) {
+    std::string r;
+    for (int x = 0; x < b.width(); ++x) r += b.pixel(x, y) == ink ? '#' : '.';
+    out.push_back(r);
+  }
+  return out;
+}
+
+TEST(Canvas, RectangleCoversX1ToX2MinusOneAndOutlinesWithThePen) {
+  Bitmap b(6, 5, colors::black);
+  Canvas c(b);
+  c.pen = {colors::white, 1};
+  c.brush = {colors::gray, false};
+  c.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(rows(b, colors::white),
+            (std::vector<std::string>{"......", ".####.", ".#..#.", ".####.", "......"}));
+  EXPECT_EQ(b.pixel(2, 2), colors::gray);
+}
+
+TEST(Canvas, EmptyRectangleDrawsNothing) {
+  Bitmap b(4, 4, colors::black);
+  Canvas c(b);
+  c.pen = {colors::white, 1};
+  c.brush = {colors::white, false};
+  c.Rectangle(1, 3, 2, 3);  // a bar of height zero
+  EXPECT_EQ(rows(b, colors::white), (std::vector<std::string>(4, "....")));
+}
+
+TEST(Canvas, WidePenIsCentredOnTheOutlineAndClipped) {
+  // A 4-pixel pen around (0, 0, 5, 4) on a 10 x 3 strip: the bar covers columns 0..5.
+  Bitmap b(10, 3, colors::black);
+  Canvas c(b);
+  c.brush = {colors::green, false};
+  c.pen = {colors::green, 4};
+  c.Rectangle(0, 0, 5, 4);
+  EXPECT_EQ(rows(b, colors::green), (std::vector<std::string>(3, "######....")));
+}
+
+TEST(Canvas, LineLeavesOutItsEndPoint) {
+  Bitmap b(5, 1, colors::black);
+  Canvas c(b);
+  c.pen = {colors::white, 1};
+  c.MoveTo(0, 0);
+  c.LineTo(3, 0);
+  EXPECT_EQ(rows(b, colors::white)[0], "###..");
+  c.MoveTo(4, 0);
+  c.LineTo(4, 0);  // to its own start point: nothing
+  EXPECT_EQ(rows(b, colors::white)[0], "###..");
+}
+
+TEST(Canvas, DrawingOutsideIsClipped) {
+  Bitmap b(3, 3, colors::black);
+  Canvas c(b);
+  c.brush = {colors::white, false};
+  c.FillRect({-5, -5, 1, 1});
+  c.pen = {colors::white, 1};
+  c.MoveTo(-10, 2);
+  c.LineTo(10, 2);
+  c.Draw(2, 2, Bitmap(5, 5, colors::gray));
+  EXPECT_EQ(b.pixel(0, 0), colors::white);
+  EXPECT_EQ(b.pixel(1, 1), colors::black);
+  EXPECT_EQ(b.pixel(2, 2), colors::gray);
+  EXPECT_EQ(b.pixel(0, 2), colors::white);
+}
+
+TEST(Canvas, TextOutFillsTheTextCellWithTheBrush) {
+  Bitmap b(200, 40, colors::black);
+  Canvas c(b);
+  c.font = {"Verdana", 0, 9, true, colors::silver};
+  c.brush = {colors::green, false};
+  c.TextOut(10, 5, "KRYLA");
+  const int w = c.TextWidth("KRYLA"), h = c.TextHeight("KRYLA");
+  ASSERT_GT(w, 20);
+  ASSERT_GE(h, 9);
+  // Corners of the cell are brush colour; just outside it nothing changed.
+  EXPECT_EQ(b.pixel(10, 5), colors::green);
+  EXPECT_EQ(b.pixel(10 + w - 1, 5 + h - 1), colors::green);
+  EXPECT_EQ(b.pixel(10 + w, 5), colors::black);
+  EXPECT_EQ(b.pixel(9, 5), colors::black);
+  // Some pixel in the cell carries the text colour.
+  bool ink = false;
+  for (int y = 5; y < 5 + h; ++y)
+    for (int x = 10; x < 10 + w; ++x) ink |= b.pixel(x, y) == colors::silver;
+  EXPECT_TRUE(ink);
+}
+
+TEST(Canvas, CharacterHeightInPixelsAndPointsAt96Dpi) {
+  Bitmap b(10, 10);
+  Canvas c(b);
+  c.font = {"Lucida Console", 12, 0, true, colors::white};
+  EXPECT_EQ(c.font.emPixels(), 16);
+  c.font = {"Lucida Console", 8, 0, false, colors::white};
+  EXPECT_EQ(c.font.emPixels(), 11);
+  c.font = {"Verdana", 0, 9, true, colors::white};
+  EXPECT_EQ(c.font.emPixels(), 9);
+  // A larger character height gives a taller line.
+  const int h9 = c.TextHeight("x");
+  c.font.heightPx = 18;
+  EXPECT_GT(c.TextHeight("x"), h9 + 6);
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless_backend.h"
+#include "toolkit/image.h"
+
+namespace tk {
+namespace {
+
+class FormTest : public testing::Test {
+ protected:
+  HeadlessBackend backend;
+  Application app{backend};
+  Form form{app, "F", {300, 200}};
+  std::vector<std::string> log;
+
+  void SetUp() override { form.show(); }
+  Image& control(const char* name, Rect r) {
+    Image& c = form.add<Image>(name, r);
+    c.onClick = [this, name] { log.push_back(std::string(name) + ".click"); };
+    c.onMouseDown = [this, name](MouseButton, Point p) {
+      log.push_back(std::string(name) + ".down " + std::to_string(p.x) + "," + std::to_string(p.y));
+    };
+    c.onMouseMove = [this, name](Point p) {
+      log.push_back(std::string(name) + ".move " + std::to_string(p.x) + "," + std::to_string(p.y));
+    };
+    return c;
+  }
+  void post(Event::Type t, int x, int y, MouseButton b = MouseButton::Left) {
+    backend.postMouse(t, {form.position().x + x, form.position().y + y}, b);
+    Event e;
+    while (backend.waitEvent(e, 0)) app.dispatch(e);
+  }
+};
+
+TEST_F(FormTest, FrontMostVisibleControlGetsTheMouse) {
+  control("back", Rect::fromSize(0, 0, 100, 100));
+  Image& front = control("front", Rect::fromSize(50, 50, 20, 20));
+  post(Event::Type::MouseMove, 55, 56);
+  front.setVisible(false);
+  post(Event::Type::MouseMove, 55, 56);
+  EXPECT_EQ(log, (std::vector<std::string>{"front.move 5,6", "back.move 55,56"}));
+}
+
+TEST_F(FormTest, PressCapturesTheMouseUntilRelease) {
+  control("bar", Rect::fromSize(10, 10, 100, 3));
+  control("other", Rect::fromSize(0, 50, 300, 100));
+  post(Event::Type::MouseDown, 20, 11);
+  post(Event::Type::MouseMove, 150, 80);  // over "other", still the bar's
+  post(Event::Type::MouseUp, 150, 80);    // released outside: no click
+  post(Event::Type::MouseMove, 150, 80);
+  EXPECT_EQ(log, (std::vector<std::string>{"bar.down 10,1", "bar.move 140,70", "other.move 150,30"}));
+}
+
+TEST_F(FormTest, ClickNeedsALeftReleaseInsideTheControl) {
+  control("btn", Rect::fromSize(10, 10, 20, 20));
+  post(Event::Type::MouseDown, 15, 15, MouseButton::Right);
+  post(Event::Type::MouseUp, 15, 15, MouseButton::Right);
+  post(Event::Type::MouseDown, 15, 15);
+  post(Event::Type::MouseUp, 16, 16);
+  EXPECT_EQ(log, (std::vector<std::string>{"btn.down 5,5", "btn.down 5,5", "btn.click"}));
+}
+
+TEST_F(FormTest, CursorFollowsTheControlUnderThePointer) {
+  form.cursor = 1;
+  Image& hot = control("hot", Rect::fromSize(10, 10, 20, 20));
+  hot.setCursor(2);
+  control("plain", Rect::fromSize(100, 10, 20, 20));  // slot 0: the form's cursor
+  post(Event::Type::MouseMove, 15, 15);
+  EXPECT_EQ(backend.window(form.windowId())->cursor, 2);
+  post(Event::Type::MouseMove, 105, 15);
+  EXPECT_EQ(backend.window(form.windowId())->cursor, 1);
+}
+
+TEST_F(FormTest, ErrorBoxIsModalWhileTimersGoOn) {
+  control("btn", Rect::fromSize(10, 10, 20, 20)).onClick = [] {
+    throw std::runtime_error("Cannot open file");
+  };
+  post(Event::Type::MouseDown, 15, 15);
+  post(Event::Type::MouseUp, 15, 15);
+  ASSERT_TRUE(app.errorBoxOpen());
+  EXPECT_EQ(app.messagesShown().back().text, "Cannot open file.");
+  log.clear();
+  post(Event::Type::MouseDown, 15, 15);  // the main window takes no input meanwhile
+  EXPECT_TRUE(log.empty());
+  app.dismissErrorBox();
+  EXPECT_FALSE(app.errorBoxOpen());
+}
+
+TEST_F(FormTest, ShapeDecidesWhichWindowGetsThePointer) {
+  control("body", Rect::fromSize(0, 0, 300, 200));
+  form.setShape({Rect::fromSize(0, 0, 300, 100)});
+  post(Event::Type::MouseMove, 50, 150);  // cut away: reaches whatever lies behind
+  post(Event::Type::MouseMove, 50, 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"body.move 50,50"}));
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless_backend.h"
+#include "toolkit/image.h"
+#include "toolkit/image_list.h"
+
+namespace tk {
+namespace {
+
+struct LayoutCase {
+  int w, h, cw, ch;
+  bool stretch, proportional, center;
+  Rect expected;
+};
+
+class PictureLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PictureLayout, FollowsThePictureBoxRule) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(layoutPicture(c.w, c.h, c.cw, c.ch, c.stretch, c.proportional, c.center), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureLayout,
+    testing::Values(
+        // Wide picture on a screen: scaled to the width, centred vertically.
+        LayoutCase{4000, 1000, 1024, 768, false, true, true, Rect::fromSize(0, 256, 1024, 256)},
+        // Small picture: natural size, centred.
+        LayoutCase{300, 200, 1024, 768, false, true, true, Rect::fromSize(362, 284, 300, 200)},
+        // Proportional alone never enlarges.
+        LayoutCase{100, 50, 466, 273, false, true, false, Rect::fromSize(0, 0, 100, 50)},
+        // Tall picture: the height wins, width truncated.
+        LayoutCase{800, 3000, 466, 273, false, true, true, Rect::fromSize(197, 0, 72, 273)},
+        // Wide one whose scaled height is too high: reduced to the height.
+        LayoutCase{600, 500, 466, 273, false, true, true, Rect::fromSize(69, 0, 327, 273)},
+        // Square picture larger than the box: h >= w branch.
+        LayoutCase{1000, 1000, 466, 273, false, true, false, Rect::fromSize(0, 0, 273, 273)},
+        // Stretch without proportional fills the box, also enlarging.
+        LayoutCase{10, 10, 466, 273, true, false, true, Rect::fromSize(0, 0, 466, 273)},
+        // Stretch with proportional scales a wide picture to the width.
+        LayoutCase{1500, 2000, 1024, 2000, true, true, false, Rect::fromSize(0, 0, 1024, 1365)},
+        // Centring a picture larger than the box without scaling: negative offsets truncate to zero.
+        LayoutCase{101, 51, 100, 50, false, false, true, Rect::fromSize(0, 0, 101, 51)},
+        LayoutCase{103, 53, 100, 50, false, false, true, Rect::fromSize(-1, -1, 103, 53)}));
+
+class PictureBoxTest : public testing::Test {
+ protected:
+  HeadlessBackend backend;
+  Application app{backend};
+  Form form{app, "F", {100, 80}};
+};
+
+TEST_F(PictureBoxTest, DrawingOnAnEmptyBoxGivesItABitmapOfItsSize) {
+  Image& box = form.add<Image>("box", Rect::fromSize(10, 10, 30, 20));
+  EXPECT_FALSE(box.hasPicture());
+  box.canvas().brush.color = colors::black;
+  box.canvas().FillRect({0, 0, 5, 5});
+  ASSERT_TRUE(box.hasPicture());
+  EXPECT_EQ(box.picture().width(), 30);
+  EXPECT_EQ(box.picture().height(), 20);
+}
+
+TEST_F(PictureBoxTest, ABoxHoldingADecodedPictureCannotBeDrawnOn) {
+  Image& box = form.add<Image>("box", Rect::fromSize(0, 0, 30, 20));
+  box.setPicture(Picture(Bitmap(4, 4), PictureFormat::Png));
+  EXPECT_THROW(box.canvas(), std::runtime_error);
+}
+
+TEST_F(PictureBoxTest, CopiesSharePixelsUntilOneIsDrawnOn) {
+  Image& a = form.add<Image>("a", Rect::fromSize(0, 0, 4, 4));
+  Image& b = form.add<Image>("b", Rect::fromSize(0, 0, 4, 4));
+  a.canvas().brush.color = colors::gray;
+  a.canvas().FillRect({0, 0, 4, 4});
+  b.setPicture(a.picture());
+  EXPECT_TRUE(b.picture().sharesPixelsWith(a.picture()));
+  a.canvas().brush.color = colors::white;
+  a.canvas().FillRect({0, 0, 4, 4});
+  EXPECT_EQ(b.picture().bitmap().pixel(0, 0), colors::gray);
+  EXPECT_EQ(a.picture().bitmap().pixel(0, 0), colors::white);
+}
+
+TEST_F(PictureBoxTest, EmptyBoxShowsWhatLiesBeneathAndTransparentSkipsTheKeyColour) {
+  form.color = colors::green;
+  Image& empty = form.add<Image>("empty", Rect::fromSize(0, 0, 10, 10));
+  (void)empty;
+  Bitmap arrow(3, 1, colors::magenta);
+  arrow.setPixel(1, 0, colors::white);  // bottom-left pixel stays magenta: the key colour
+  Image& keyed = form.add<Image>("keyed", Rect::fromSize(20, 0, 3, 1));
+  keyed.transparent = true;
+  keyed.setPicture(Picture(arrow, PictureFormat::Bitmap));
+  form.update();
+  EXPECT_EQ(form.frame().pixel(5, 5), colors::green);
+  EXPECT_EQ(form.frame().pixel(20, 0), colors::green);
+  EXPECT_EQ(form.frame().pixel(21, 0), colors::white);
+}
+
+TEST_F(PictureBoxTest, AutoSizeTakesThePictureSize) {
+  Image& box = form.add<Image>("box", Rect::fromSize(5, 6, 1, 1));
+  box.autoSize = true;
+  box.setPicture(Picture(Bitmap(18, 15), PictureFormat::Png));
+  EXPECT_EQ(box.bounds(), Rect::fromSize(5, 6, 18, 15));
+}
+
+TEST_F(PictureBoxTest, ScaledPictureIsAveragedNotSampled) {
+  // A 2-pixel checker shrunk to half: every pixel is the average grey.
+  Bitmap checker(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) checker.setPixel(x, y, (x + y) % 2 ? colors::white : colors::black);
+  Image& box = form.add<Image>("box", Rect::fromSize(0, 0, 20, 20));
+  box.proportional = true;
+  box.setPicture(Picture(checker, PictureFormat::Png));
+  form.update();
+  const Color c = form.frame().pixel(10, 10);
+  EXPECT_NEAR(red(c), 128, 2);
+  EXPECT_EQ(red(c), green(c));
+}
+
+TEST_F(PictureBoxTest, FrameStripShowsOnlyFramesInRange) {
+  Bitmap strip(6, 2);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 2; ++y) strip.setPixel(x, y, x < 3 ? colors::gray : colors::white);
+  ImageList list(strip, 3);
+  ASSERT_EQ(list.count(), 2);
+  Image& sprite = form.add<Image>("sprite", Rect::fromSize(0, 0, 3, 2));
+  list.GetBitmap(1, sprite);
+  EXPECT_EQ(sprite.picture().bitmap().pixel(0, 0), colors::white);
+  for (int k : {-1, 2, 80}) {
+    list.GetBitmap(k, sprite);
+    EXPECT_EQ(sprite.picture().bitmap().pixel(0, 0), colors::white) << k;
+  }
+  sprite.clearPicture();
+  list.GetBitmap(-1, sprite);
+  EXPECT_FALSE(sprite.hasPicture());
+}
+
+}  // namespace
+}  // namespace tk

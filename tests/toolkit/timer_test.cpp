@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/application.h"
+#include "toolkit/headless/headless_backend.h"
+#include "toolkit/timer.h"
+
+namespace tk {
+namespace {
+
+class TimerTest : public testing::Test {
+ protected:
+  HeadlessBackend backend;
+  Application app{backend};
+  void advance(int ms) { advanceClock(app, backend, ms); }
+};
+
+TEST_F(TimerTest, TenMillisecondsGiveExactlyOneTick) {
+  Timer t(app, "T", 10, true);
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  advance(9);
+  EXPECT_EQ(ticks, 0);
+  advance(1);
+  EXPECT_EQ(ticks, 1);
+  advance(1000);
+  EXPECT_EQ(ticks, 101);
+}
+
+TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartItsInterval) {
+  Timer t(app, "T", 100, true);
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  advance(60);
+  t.setEnabled(true);
+  advance(40);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, SwitchingAStoppedTimerOnStartsItsIntervalThen) {
+  Timer t(app, "T", 100, false);
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  advance(250);
+  t.setEnabled(true);
+  advance(99);
+  EXPECT_EQ(ticks, 0);
+  advance(1);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, AStallSkipsMissedTicksInsteadOfABurst) {
+  Timer t(app, "T", 10, true);
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  backend.setNow(1000);  // the loop was blocked for a second
+  app.fireDueTimers();
+  app.fireDueTimers();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_GT(t.nextDue(), 1000);
+}
+
+TEST_F(TimerTest, AHandlerSwitchingAnotherTimerOffStopsItsDueTick) {
+  Timer a(app, "A", 100, true), b(app, "B", 100, true);
+  int bTicks = 0;
+  a.onTimer = [&] { b.setEnabled(false); };
+  b.onTimer = [&] { ++bTicks; };
+  advance(100);
+  EXPECT_EQ(bTicks, 0);
+}
+
+TEST_F(TimerTest, AnErrorInATimerHandlerGoesToTheErrorBoxAndTicksGoOn) {
+  app.setTitle("[Title]");
+  Timer t(app, "T", 10, true);
+  int ticks = 0;
+  t.onTimer = [&] {
+    if (++ticks == 1) throw std::runtime_error("Broken frame");
+  };
+  advance(30);
+  EXPECT_EQ(ticks, 3);
+  ASSERT_EQ(app.messagesShown().size(), 1u);
+  EXPECT_EQ(app.messagesShown()[0].caption, "[Title]");
+  EXPECT_EQ(app.messagesShown()[0].text, "Broken frame.");
+}
+
+TEST(ErrorText, AddsAFullStopOnlyAfterCharactersSortingAfterIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"No such file", "No such file."}, {"Done.", "Done."},   {"Really!", "Really!"},
+      {"Value (5)", "Value (5)"},        {"Size 3", "Size 3."}, {"", ""},
+      {"Ends in -", "Ends in -"},        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9."}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(Application::errorText(in), out) << in;
+}
+
+}  // namespace
+}  // namespace tk

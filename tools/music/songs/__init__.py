@@ -1,0 +1,1 @@
+"""The compositions, one module each; build() returns a song.Song."""
