@@ -29,12 +29,13 @@ struct Options {
   long long seed = 0;
   bool seeded = false;
   std::string captureWav;
+  bool hold = false;  // start without showing the main window (command: show)
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: artpack-runner --program-folder DIR [--workdir DIR] [--screen WxH]\n"
-               "                      [--seed N] [--capture-wav FILE]  < commands\n");
+               "                      [--seed N] [--capture-wav FILE] [--hold]  < commands\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -50,6 +51,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
       o.seed = std::stoll(next());
       o.seeded = true;
     } else if (a == "--capture-wav") o.captureWav = next();
+    else if (a == "--hold") o.hold = true;
     else return false;
   }
   if (o.programFolder.empty()) return false;
@@ -79,6 +81,10 @@ class Runner {
       const TForm1& f = *program_->form1;
       return h == f.MusicHandle ? "music" : h == f.StreamHandle ? "stream" : "other";
     };
+    if (!o.hold) showMainWindow();
+  }
+
+  void showMainWindow() {
     recorder_->mark("MainWindowShown");
     app_.guarded([this] { program_->form1->show(); });
     app_.updateForms();
@@ -120,6 +126,8 @@ class Runner {
       if (it != kKeys.end()) backend_.postKey(it->second);
       else if (!k.empty()) backend_.postChar(static_cast<unsigned char>(k[0]));
       pump();
+    } else if (cmd == "show") {
+      showMainWindow();
     } else if (cmd == "dismiss") {
       app_.dismissErrorBox();
       app_.updateForms();

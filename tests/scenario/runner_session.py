@@ -1,0 +1,64 @@
+"""Drives the scripted runner: writes commands, returns the state lines it printed."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RUNNER = os.environ.get("ARTPACK_RUNNER", "")
+ROOT = os.environ.get("ARTPACK_ROOT", os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def run(commands, program_folder, workdir=None, extra=()):
+    args = [RUNNER, "--program-folder", program_folder, "--workdir", workdir or program_folder,
+            "--seed", "7", *extra]
+    out = subprocess.run(args, input="\n".join(commands) + "\n", capture_output=True, text=True,
+                         timeout=120)
+    if out.returncode != 0:
+        raise AssertionError(f"runner failed ({out.returncode}): {out.stderr}")
+    return [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
+
+
+class ContentTree:
+    """A program folder with Artpack/Music, GFX and ASCII made in a temporary folder."""
+
+    def __init__(self, music=(), gfx=(), ascii=(), theme=False):
+        self.path = tempfile.mkdtemp(prefix="artpack-scenario-")
+        for sub in ("Music", "GFX", "ASCII"):
+            os.makedirs(os.path.join(self.path, "Artpack", sub))
+        for folder, names in (("Music", music), ("GFX", gfx), ("ASCII", ascii)):
+            for name in names:
+                with open(os.path.join(self.path, "Artpack", folder, name), "wb") as f:
+                    f.write(b"not really content")
+        if theme:
+            shutil.copy(os.path.join(ROOT, "content", "Artpack", "Music", "zq_main.xm"),
+                        os.path.join(self.path, "Artpack", "Music", "zq_main.xm"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+class Checks:
+    """Collects failed expectations and reports them all at the end."""
+
+    def __init__(self):
+        self.failures = []
+
+    def eq(self, what, actual, expected):
+        if actual != expected:
+            self.failures.append(f"{what}: expected {expected!r}, got {actual!r}")
+
+    def true(self, what, value):
+        if not value:
+            self.failures.append(f"{what}: not true")
+
+    def done(self):
+        for f in self.failures:
+            print("FAIL", f)
+        if self.failures:
+            sys.exit(1)
+        print("ok")
