@@ -1,0 +1,1 @@
+"""Procedural artwork of KRYLA Artpack #2: the skin, its sprites, pictures and text art."""
