@@ -1,0 +1,109 @@
+#include "audio/mixer.h"
+
+#include <algorithm>
+
+namespace audio {
+namespace {
+constexpr int64_t kRingMask = Voice::kRingFrames - 1;
+static_assert((Voice::kRingFrames & kRingMask) == 0, "ring size must be a power of two");
+constexpr int kWindow = 1024;
+}  // namespace
+
+Voice::Voice(Handle h, VoiceKind k, std::unique_ptr<Channel> c)
+    : handle(h), kind(k), channel(std::move(c)), ring(kRingFrames, 0.0f) {}
+
+void Voice::start() {
+  if (!playing) {
+    curL = gainL;
+    curR = gainR;
+  }
+  playing = true;
+}
+
+void Voice::setGains(float left, float right) {
+  gainL = left;
+  gainR = right;
+  if (!playing) {
+    curL = left;
+    curR = right;
+  }
+}
+
+Mixer::Mixer() : scratch_(size_t(kChunkFrames) * kOutputChannels) {
+  voices_.reserve(kMaxVoices);  // render never sees the vector grow
+}
+
+Voice* Mixer::find(Handle h) {
+  if (h == 0) return nullptr;
+  for (auto& v : voices_)
+    if (v->handle == h) return v.get();
+  return nullptr;
+}
+
+bool Mixer::add(std::unique_ptr<Voice> v) {
+  if (voices_.size() >= kMaxVoices) return false;
+  voices_.push_back(std::move(v));
+  return true;
+}
+
+std::unique_ptr<Voice> Mixer::remove(Handle h) {
+  auto it = std::find_if(voices_.begin(), voices_.end(),
+                         [h](const auto& v) { return v->handle == h; });
+  if (it == voices_.end()) return nullptr;
+  auto v = std::move(*it);
+  voices_.erase(it);
+  return v;
+}
+
+std::vector<std::unique_ptr<Voice>> Mixer::removeAll() {
+  std::vector<std::unique_ptr<Voice>> all;
+  all.swap(voices_);
+  voices_.reserve(kMaxVoices);
+  return all;
+}
+
+void Mixer::render(float* out, int frames) noexcept {
+  std::fill(out, out + size_t(frames) * kOutputChannels, 0.0f);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kChunkFrames, frames - done);
+    for (auto& v : voices_) mixVoice(*v, out + size_t(done) * kOutputChannels, n, framesMixed_ + done);
+    done += n;
+  }
+  for (int i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  framesMixed_ += frames;
+}
+
+void Mixer::mixVoice(Voice& v, float* out, int frames, int64_t at) noexcept {
+  float* s = scratch_.data();
+  int got = 0;
+  if (v.playing) {
+    got = v.channel->read(s, frames);
+    if (got < frames) v.playing = false;  // a channel that does not loop has ended
+  }
+  std::fill(s + size_t(got) * kOutputChannels, s + size_t(frames) * kOutputChannels, 0.0f);
+  // Ramp a volume change over this chunk so a moving volume bar does not click.
+  const float stepL = (v.gainL - v.curL) / float(frames);
+  const float stepR = (v.gainR - v.curR) / float(frames);
+  float gl = v.curL, gr = v.curR;
+  for (int i = 0; i < frames; ++i) {
+    gl += stepL;
+    gr += stepR;
+    const float l = s[2 * i] * gl, r = s[2 * i + 1] * gr;
+    out[2 * i] += l;
+    out[2 * i + 1] += r;
+    v.ring[size_t((at + i) & kRingMask)] = 0.5f * (l + r);
+  }
+  v.curL = v.gainL;
+  v.curR = v.gainR;
+}
+
+void Mixer::copyHeard(const Voice& v, int64_t latency, float* out) const {
+  latency = std::clamp<int64_t>(latency, 0, Voice::kRingFrames - kWindow);
+  const int64_t start = framesMixed_ - latency - kWindow;
+  for (int i = 0; i < kWindow; ++i) {
+    const int64_t at = start + i;
+    out[i] = at < 0 ? 0.0f : v.ring[size_t(at & kRingMask)];
+  }
+}
+
+}  // namespace audio

@@ -1,0 +1,145 @@
+#include "audio/mp3_channel.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "audio/audio_engine.h"
+#include "audio/audio_output.h"
+
+namespace audio {
+namespace {
+
+// libmpg123 reads through these from the bytes in memory: no file access on the audio thread.
+struct MemoryReader {
+  const std::vector<unsigned char>* bytes = nullptr;
+  size_t pos = 0;
+};
+
+mpg123_ssize_t readMemory(void* handle, void* buffer, size_t count) {
+  auto* r = static_cast<MemoryReader*>(handle);
+  const size_t n = std::min(count, r->bytes->size() - r->pos);
+  std::memcpy(buffer, r->bytes->data() + r->pos, n);
+  r->pos += n;
+  return mpg123_ssize_t(n);
+}
+
+off_t seekMemory(void* handle, off_t offset, int whence) {
+  auto* r = static_cast<MemoryReader*>(handle);
+  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->pos)
+                                                                 : off_t(r->bytes->size());
+  const off_t to = base + offset;
+  if (to < 0 || to > off_t(r->bytes->size())) return -1;
+  r->pos = size_t(to);
+  return to;
+}
+
+struct HandleDeleter {
+  void operator()(mpg123_handle* h) const { mpg123_delete(h); }
+};
+using Mpg123Ptr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+// A decoder over `reader`, fixed to 44100 Hz stereo float (libmpg123 resamples other rates).
+Mpg123Ptr newDecoder(MemoryReader& reader) {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+  int err = 0;
+  Mpg123Ptr h(mpg123_new(nullptr, &err));
+  if (!h) return nullptr;
+  mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN, 0);
+  mpg123_param(h.get(), MPG123_RESYNC_LIMIT, kMp3ResyncLimit, 0);
+  if (mpg123_format_none(h.get()) != MPG123_OK ||
+      mpg123_format(h.get(), kOutputRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
+      mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK ||
+      mpg123_open_handle(h.get(), &reader) != MPG123_OK) {
+    return nullptr;
+  }
+  return h;
+}
+
+// Bytes taken by an ID3v2 tag at the start (header, body and optional footer), else 0.
+size_t id3v2Size(const std::vector<unsigned char>& b) {
+  if (b.size() < 10 || b[0] != 'I' || b[1] != 'D' || b[2] != '3') return 0;
+  size_t body = 0;
+  for (int i = 6; i < 10; ++i) body = (body << 7) | (b[i] & 0x7F);
+  return 10 + body + ((b[5] & 0x10) ? 10 : 0);
+}
+
+// A module, a text file or zeros can still hold a few bytes that parse as a frame header
+// (libmpg123 then decodes Layer I noise, having searched far into the file at its start);
+// a real stream is a chain of headers that begins near the start.
+bool startsWithFrameChain(const std::vector<unsigned char>& bytes) {
+  MemoryReader reader{&bytes, 0};
+  Mpg123Ptr h = newDecoder(reader);
+  if (!h) return false;
+  mpg123_frameinfo first{}, prev{};
+  off_t prevPos = -1;
+  for (int i = 0; i < kMp3FramesToAccept; ++i) {
+    const int rc = mpg123_framebyframe_next(h.get());
+    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return false;
+    mpg123_frameinfo fi{};
+    if (mpg123_info(h.get(), &fi) != MPG123_OK || fi.framesize <= 0) return false;
+    const off_t pos = mpg123_framepos(h.get());
+    if (i == 0) {
+      if (pos < 0 || size_t(pos) > id3v2Size(bytes) + kMp3ResyncLimit) return false;
+      first = fi;
+    } else if (fi.layer != first.layer || fi.rate != first.rate || fi.mode != first.mode ||
+               fi.version != first.version || pos != prevPos + prev.framesize) {
+      return false;
+    }
+    prev = fi;
+    prevPos = pos;
+  }
+  return true;
+}
+
+class Mp3Channel : public Channel {
+ public:
+  Mp3Channel(std::vector<unsigned char> bytes, bool loop)
+      : bytes_(std::move(bytes)), reader_{&bytes_, 0}, loop_(loop) {}
+
+  bool start() {
+    decoder_ = newDecoder(reader_);
+    return decoder_ != nullptr;
+  }
+
+  int read(float* interleaved, int frames) noexcept override {
+    constexpr size_t kFrameBytes = sizeof(float) * kOutputChannels;
+    int got = 0;
+    int idle = 0;  // passes without output: a broken or empty stream must not spin
+    while (got < frames && idle < 4) {
+      size_t done = 0;
+      const int rc = mpg123_read(decoder_.get(), interleaved + got * kOutputChannels,
+                                 size_t(frames - got) * kFrameBytes, &done);
+      const int n = int(done / kFrameBytes);
+      got += n;
+      idle = n > 0 ? 0 : idle + 1;
+      // Other errors: libmpg123 resyncs on the next call (bounded by the resync limit).
+      if (rc == MPG123_DONE && (!loop_ || mpg123_seek(decoder_.get(), 0, SEEK_SET) < 0)) break;
+    }
+    return got;
+  }
+
+  bool seekFrame(int64_t frame) override {
+    return mpg123_seek(decoder_.get(), off_t(frame), SEEK_SET) >= 0;
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  MemoryReader reader_;
+  bool loop_;
+  Mpg123Ptr decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<Channel> openMp3(std::vector<unsigned char> bytes, uint32_t flags) {
+  if (!startsWithFrameChain(bytes)) return nullptr;
+  auto ch = std::make_unique<Mp3Channel>(std::move(bytes), (flags & kLoop) != 0);
+  if (!ch->start()) return nullptr;
+  return ch;
+}
+
+}  // namespace audio

@@ -1,0 +1,149 @@
+// The two outputs: the headless clock's frame arithmetic and WAV capture, and the SDL device
+// opened through SDL's dummy driver (no sound card needed).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/audio_output_headless.h"
+#include "audio/audio_output_sdl.h"
+#include "fixtures.h"
+
+using namespace audio;
+using namespace audio_test;
+
+namespace {
+
+// Counts frames and remembers a ramp so the order of frames can be checked.
+class CountingSource : public RenderSource {
+ public:
+  void render(float* out, int frames) noexcept override {
+    for (int i = 0; i < frames; ++i, ++total) {
+      out[2 * i] = float(total % 1000) / 1000.0f;
+      out[2 * i + 1] = -out[2 * i];
+    }
+  }
+  int64_t total = 0;
+};
+
+TEST(HeadlessOutput, RendersExactlyTheFramesTheClockCovers) {
+  HeadlessAudioOutput out;
+  CountingSource src;
+  ASSERT_TRUE(out.open(src));
+  EXPECT_EQ(out.latencyFrames(), 0);
+  // ms -> total frames: floor(ms * 44100 / 1000); the clock never renders backwards.
+  struct Step { int64_t ms; int64_t frames; };
+  for (const Step s : {Step{10, 441}, Step{15, 661}, Step{15, 661}, Step{1000, 44100},
+                       Step{999, 44100}, Step{1001, 44144}, Step{60000, 2646000}}) {
+    out.advanceTo(s.ms);
+    EXPECT_EQ(src.total, s.frames) << "at " << s.ms << " ms";
+    EXPECT_EQ(out.clockFrames(), s.frames);
+  }
+}
+
+TEST(HeadlessOutput, ClockRunsOnWhileClosedWithoutABacklog) {
+  HeadlessAudioOutput out;
+  CountingSource src;
+  out.advanceTo(5000);
+  ASSERT_TRUE(out.open(src));
+  out.advanceTo(5010);
+  EXPECT_EQ(src.total, 441);
+  out.close();
+  out.advanceTo(6000);
+  EXPECT_EQ(src.total, 441);
+}
+
+TEST(HeadlessOutput, CapturesWhatItRendersToAWavFile) {
+  TempDir dir;
+  HeadlessAudioOutput out;
+  CountingSource src;
+  ASSERT_TRUE(out.open(src));
+  ASSERT_TRUE(out.captureTo(dir.file("cap.wav")));
+  out.advanceTo(100);
+  const Bytes wav = readFile(dir.file("cap.wav"));
+  ASSERT_EQ(wav.size(), 44u + 4410 * 4);
+  const auto le = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | wav[at + i];
+    return v;
+  };
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(le(4, 4), 36u + 4410 * 4);
+  EXPECT_EQ(le(22, 2), 2u);       // channels
+  EXPECT_EQ(le(24, 4), 44100u);   // rate
+  EXPECT_EQ(le(34, 2), 16u);      // bits
+  EXPECT_EQ(le(40, 4), 4410u * 4);
+  for (int frame : {0, 1, 999, 1500, 4409}) {
+    const auto left = int16_t(le(44 + frame * 4, 2));
+    const auto right = int16_t(le(46 + frame * 4, 2));
+    EXPECT_EQ(left, std::lrint(float(frame % 1000) / 1000.0f * 32767.0f)) << frame;
+    EXPECT_EQ(right, -left) << frame;
+  }
+}
+
+class SdlOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    saved_ = old ? old : "";
+    hadDriver_ = old != nullptr;
+  }
+  void TearDown() override {
+    if (hadDriver_) setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  std::string saved_;
+  bool hadDriver_ = false;
+};
+
+TEST_F(SdlOutput, OpensReopensAndClosesADevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioOutput out;
+  CountingSource src;
+  ASSERT_TRUE(out.open(src));
+  EXPECT_TRUE(out.isOpen());
+  EXPECT_NE(out.deviceId(), 0u);
+  const int64_t latency = out.latencyFrames();
+  EXPECT_GE(latency, 0);
+  EXPECT_LE(latency, 2 * SdlAudioOutput::kBufferFrames);
+  out.lock();  // holds the audio thread off; must not deadlock with itself
+  out.unlock();
+  ASSERT_TRUE(out.reopen());
+  EXPECT_TRUE(out.isOpen());
+  out.close();
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_EQ(out.deviceId(), 0u);
+  EXPECT_FALSE(out.reopen()) << "nothing to reopen after close";
+}
+
+TEST_F(SdlOutput, EngineRunsOnTheDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir dir;
+  writeFile(dir.file("t.mod"), makeModFile("on a device"));
+  auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
+  ASSERT_TRUE(engine->BASS_Init(1, 44100, 0));
+  const Handle h = engine->BASS_MusicLoad(dir.file("t.mod"), kLoop);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(engine->BASS_MusicGetName(h), "on a device");
+  EXPECT_TRUE(engine->BASS_ChannelPlay(h, false));
+  EXPECT_EQ(engine->BASS_ChannelIsActive(h), 1);
+  float frame[512];
+  EXPECT_EQ(engine->BASS_ChannelGetData(h, frame, kFft1024), 2048);
+  engine->BASS_Free();
+  EXPECT_EQ(engine->BASS_ChannelIsActive(h), 0);
+}
+
+TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  TempDir dir;
+  writeFile(dir.file("t.mod"), makeModFile("t"));
+  auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
+  EXPECT_FALSE(engine->BASS_Init(1, 44100, 0));
+  EXPECT_EQ(engine->BASS_MusicLoad(dir.file("t.mod"), kLoop), 0u);
+  EXPECT_EQ(engine->BASS_ChannelIsActive(1), 0);
+  engine->BASS_Free();
+}
+
+}  // namespace
