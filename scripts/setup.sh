@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev libxfixes-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev

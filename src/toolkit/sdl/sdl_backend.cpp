@@ -1,0 +1,243 @@
+// SdlBackend: start-up, windows, shapes, frames and the window-level calls.
+#include "toolkit/sdl/sdl_backend.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "toolkit/sdl/sdl_state.h"
+
+namespace tk {
+
+using namespace sdl_detail;
+
+namespace {
+
+x11::Handle x11Handle(SDL_Window* w) {
+  x11::Handle h;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+    h.display = info.info.x11.display;
+    h.window = info.info.x11.window;
+  }
+#endif
+  return h;
+}
+
+// An ARGB8888 copy of `b`; fully transparent pixels become 0 so that premultiplied and
+// straight alpha read them alike.
+SDL_Surface* toArgbSurface(const Bitmap& b) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, b.width(), b.height(), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < b.height(); ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < b.width(); ++x) {
+      Uint32 a = b.alphaAt(x, y);
+      row[x] = a == 0 ? 0 : (a << 24) | (b.pixel(x, y) & 0xFFFFFF);
+    }
+  }
+  return s;
+}
+
+// SDL_DestroyWindow, with care for an X window already destroyed by someone else.
+void destroySdlWindow(SdlWindow& w) {
+  if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
+  SDL_DestroyWindow(w.sdl);
+}
+
+}  // namespace
+
+void sdl_detail::reapplyShape(SdlBackend::State& s, SdlWindow& w) {
+  if (!w.shaped || !w.x.window || !s.shape.bounding) return;
+  x11::applyShape(w.x, w.shape, s.shape);
+}
+
+SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
+  // A plain software window surface: the default renderer falls back to software OpenGL
+  // under Xvfb and costs ten times the CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Closing a window reports Quit once, from the window event.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  x11::installErrorHandler();  // harmless when SDL ends up on another video driver
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+  s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  s_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+  for (auto& [id, w] : s_->windows) destroySdlWindow(w);
+  for (auto& [slot, c] : s_->cursors) SDL_FreeCursor(c);
+  if (s_->arrow) SDL_FreeCursor(s_->arrow);
+  if (s_->icon) SDL_FreeSurface(s_->icon);
+  SDL_Quit();
+}
+
+int64_t SdlBackend::nowMs() { return int64_t(SDL_GetTicks64()); }
+
+bool SdlBackend::shapeSupported() const { return s_->shape.bounding; }
+
+WindowId SdlBackend::createWindow(Size clientSize) {
+  SDL_Window* win = SDL_CreateWindow(s_->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, std::max(1, clientSize.w),
+                                     std::max(1, clientSize.h),
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+  WindowId id = s_->nextId++;
+  SdlWindow& w = s_->windows[id];
+  w.sdl = win;
+  w.sdlId = SDL_GetWindowID(win);
+  w.size = clientSize;
+  SDL_GetWindowPosition(win, &w.pos.x, &w.pos.y);
+  w.surface = SDL_GetWindowSurface(win);  // before any shape: creating it may drop one
+  w.x = x11Handle(win);
+  s_->bySdlId[w.sdlId] = id;
+  if (w.x.display && !s_->display) {
+    // The first X window tells us the display: set up what needs it once.
+    s_->display = w.x.display;
+    s_->shape = x11::queryShapeSupport(s_->display);
+    s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
+  }
+  if (s_->icon) SDL_SetWindowIcon(win, s_->icon);
+  return id;
+}
+
+void SdlBackend::destroyWindow(WindowId id) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  if (s_->move.window == id) s_->move = MoveState{};
+  s_->bySdlId.erase(w->sdlId);
+  destroySdlWindow(*w);
+  s_->windows.erase(id);
+}
+
+void SdlBackend::setVisible(WindowId id, bool visible) {
+  SdlWindow* w = s_->find(id);
+  // SDL waits for the (Un)MapNotify of a window it shows or hides: a window someone else has
+  // destroyed would stop the program there.
+  if (!w || (w->x.window && !x11::windowAlive(w->x))) return;
+  if (!visible) {
+    SDL_HideWindow(w->sdl);
+    return;
+  }
+  SDL_ShowWindow(w->sdl);
+  // A window manager may have placed it by its own rules when it was mapped.
+  SDL_SetWindowPosition(w->sdl, w->pos.x, w->pos.y);
+  reapplyShape(*s_, *w);
+}
+
+void SdlBackend::setBounds(WindowId id, const Rect& r) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  Size size{std::max(1, r.width()), std::max(1, r.height())};
+  if (size != w->size) {
+    SDL_SetWindowSize(w->sdl, size.w, size.h);
+    w->size = size;
+  }
+  SDL_SetWindowPosition(w->sdl, r.left, r.top);
+  w->pos = {r.left, r.top};
+}
+
+Point SdlBackend::windowPosition(WindowId id) {
+  SdlWindow* w = s_->find(id);
+  return w ? w->pos : Point{};
+}
+
+void SdlBackend::setShape(WindowId id, const std::vector<Rect>& shape) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  w->shape = shape;
+  w->shaped = true;
+  if (!s_->shape.bounding) {
+    if (!shape.empty() && !s_->warnedNoShape) {
+      std::fprintf(stderr, "window shape not supported here; showing a plain borderless window\n");
+      s_->warnedNoShape = true;
+    }
+    return;
+  }
+  reapplyShape(*s_, *w);
+}
+
+void SdlBackend::present(WindowId id, const Bitmap& frame, const Rect& dirty) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);  // re-created by SDL after a resize
+  if (!surface) return;
+  if (surface != w->surface) {
+    w->surface = surface;
+    reapplyShape(*s_, *w);
+  }
+  Rect r = dirty.intersect(frame.bounds()).intersect({0, 0, surface->w, surface->h});
+  if (r.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int bpp = surface->format->BytesPerPixel;
+  SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
+                    frame.width() * 4, surface->format->format,
+                    static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Rect sr{r.left, r.top, r.width(), r.height()};
+  SDL_UpdateWindowSurfaceRects(w->sdl, &sr, 1);
+}
+
+void SdlBackend::setTitle(const std::string& title) {
+  s_->title = title;
+  for (auto& [id, w] : s_->windows) SDL_SetWindowTitle(w.sdl, title.c_str());
+}
+
+void SdlBackend::setIcon(const Bitmap& icon) {
+  if (s_->icon) SDL_FreeSurface(s_->icon);
+  s_->icon = icon.empty() ? nullptr : toArgbSurface(icon);
+  if (!s_->icon) return;
+  for (auto& [id, w] : s_->windows) SDL_SetWindowIcon(w.sdl, s_->icon);
+}
+
+void SdlBackend::minimize(WindowId id) {
+  if (SdlWindow* w = s_->find(id)) SDL_MinimizeWindow(w->sdl);
+}
+
+void SdlBackend::focus(WindowId id) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  // With no window manager nobody takes the focus back when a full-screen window hides.
+  SDL_RaiseWindow(w->sdl);
+  SDL_SetWindowInputFocus(w->sdl);
+  s_->keyFocus = id;
+}
+
+Rect SdlBackend::displayBounds() {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return Rect::fromSize(r.x, r.y, r.w, r.h);
+}
+
+void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
+  if (slot <= 0 || image.empty()) return;
+  SDL_Surface* surface = toArgbSurface(image);
+  if (!surface) return;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
+  SDL_FreeSurface(surface);
+  if (!cursor) return;
+  SDL_Cursor*& old = s_->cursors[slot];
+  if (s_->currentSlot == slot) SDL_SetCursor(cursor);
+  if (old) SDL_FreeCursor(old);
+  old = cursor;
+}
+
+void SdlBackend::setCursor(WindowId, int slot) {
+  // SDL cursors are global, not per window: only a change of slot needs a call.
+  if (slot == s_->currentSlot) return;
+  auto it = s_->cursors.find(slot);
+  SDL_SetCursor(it != s_->cursors.end() ? it->second : s_->arrow);
+  s_->currentSlot = slot;
+}
+
+std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace tk

@@ -1,0 +1,49 @@
+#pragma once
+// The real platform: SDL2 windows with a software frame, X11 window shapes and interactive
+// moves. No SDL or X11 header leaks out of this folder.
+#include <memory>
+
+#include "toolkit/backend.h"
+
+namespace tk {
+
+class SdlBackend : public Backend {
+ public:
+  // Throws std::runtime_error when SDL's video cannot start (no display).
+  SdlBackend();
+  ~SdlBackend() override;
+
+  int64_t nowMs() override;
+  bool waitEvent(Event& out, int64_t deadlineMs) override;
+
+  WindowId createWindow(Size clientSize) override;
+  void destroyWindow(WindowId id) override;
+  void setVisible(WindowId id, bool visible) override;
+  void setBounds(WindowId id, const Rect& screenRect) override;
+  Point windowPosition(WindowId id) override;
+  void setShape(WindowId id, const std::vector<Rect>& shape) override;
+  void present(WindowId id, const Bitmap& frame, const Rect& dirty) override;
+
+  void defineCursor(int slot, const Bitmap& image, Point hotSpot) override;
+  void setCursor(WindowId id, int slot) override;
+
+  void setTitle(const std::string& title) override;
+  void setIcon(const Bitmap& icon) override;
+  void minimize(WindowId id) override;
+  void focus(WindowId id) override;
+  void beginSystemMove(WindowId id) override;
+  Rect displayBounds() override;
+
+  // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
+  // windows then stay plain rectangles and the caller paints the cut-away part itself.
+  bool shapeSupported() const;
+
+  struct State;  // sdl_state.h
+
+ private:
+  std::unique_ptr<State> s_;
+};
+
+std::unique_ptr<Backend> makeSdlBackend();
+
+}  // namespace tk

@@ -1,0 +1,169 @@
+// SdlBackend: waiting for events and turning SDL's events into the toolkit's.
+#include <algorithm>
+
+#include "toolkit/sdl/sdl_state.h"
+#include "toolkit/sdl/utf8.h"
+
+namespace tk {
+
+using namespace sdl_detail;
+
+namespace {
+
+// While a move runs, the loop wakes this often to follow the pointer.
+constexpr int64_t kMovePollMs = 5;
+
+struct KeyEntry {
+  SDL_Keycode sdl;
+  Key key;
+  char32_t ch;  // a character SDL sends no text for, 0 for none
+};
+constexpr KeyEntry kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape, 27},   {SDLK_RETURN, Key::Return, 13},
+    {SDLK_KP_ENTER, Key::Return, 13}, {SDLK_LEFT, Key::Left, 0},
+    {SDLK_RIGHT, Key::Right, 0},      {SDLK_UP, Key::Up, 0},
+    {SDLK_DOWN, Key::Down, 0},        {SDLK_HOME, Key::Home, 0},
+    {SDLK_END, Key::End, 0},          {SDLK_PAGEUP, Key::PageUp, 0},
+    {SDLK_PAGEDOWN, Key::PageDown, 0},
+};
+
+bool mouseButton(Uint8 sdl, MouseButton& out) {
+  switch (sdl) {
+    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
+    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
+    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
+    default: return false;
+  }
+}
+
+Event make(Event::Type type, WindowId window, Point pos = {}) {
+  Event ev;
+  ev.type = type;
+  ev.window = window;
+  ev.pos = pos;
+  return ev;
+}
+
+void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
+  WindowId id = s.idOf(e.windowID);
+  if (!id) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: s.pending.push_back(make(Event::Type::Quit, id)); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // a new surface holds nothing yet
+      s.pending.push_back(make(Event::Type::Expose, id));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: s.keyFocus = id; break;
+    case SDL_WINDOWEVENT_MOVED:
+      // Only a window manager moves windows behind our back; without one these reports can
+      // trail our own SDL_SetWindowPosition calls.
+      if (s.wmPresent) s.find(id)->pos = {e.data1, e.data2};
+      break;
+    default: break;
+  }
+}
+
+void buttonEvent(SdlBackend::State& s, const SDL_MouseButtonEvent& e) {
+  MoveState& m = s.move;
+  if (m.active || m.awaitingRelease) {
+    // The press that started a move and its release are the window's, not a click.
+    if (e.type == SDL_MOUSEBUTTONUP && e.button == m.button) {
+      m.releaseSeen = true;
+      m.awaitingRelease = false;
+    }
+    return;
+  }
+  WindowId id = s.idOf(e.windowID);
+  MouseButton b;
+  if (!id || !mouseButton(e.button, b)) return;
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (down) {
+    s.pressWindow = id;
+    s.pressPos = {e.x, e.y};
+    s.pressButton = e.button;  // SDL numbers buttons as X does
+  }
+  Event ev = make(down ? Event::Type::MouseDown : Event::Type::MouseUp, id, {e.x, e.y});
+  ev.button = b;
+  s.pending.push_back(ev);
+}
+
+void keyEvent(SdlBackend::State& s, const SDL_KeyboardEvent& e) {
+  WindowId id = s.keyWindowOf(e.windowID);
+  if (!id) return;
+  Event ev = make(Event::Type::KeyDown, id);
+  ev.key = Key::Other;
+  char32_t ch = 0;
+  for (const KeyEntry& k : kKeys)
+    if (k.sdl == e.keysym.sym) {
+      ev.key = k.key;
+      ch = k.ch;
+    }
+  s.pending.push_back(ev);
+  if (ch) {
+    Event c = make(Event::Type::KeyChar, id);
+    c.ch = ch;
+    s.pending.push_back(c);
+  }
+}
+
+}  // namespace
+
+void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
+  bool moving = s.move.active || s.move.awaitingRelease;
+  switch (e.type) {
+    case SDL_QUIT: s.pending.push_back(make(Event::Type::Quit, 0)); break;
+    case SDL_WINDOWEVENT: windowEvent(s, e.window); break;
+    case SDL_MOUSEMOTION:
+      if (WindowId id = s.idOf(e.motion.windowID); id && !moving)
+        s.pending.push_back(make(Event::Type::MouseMove, id, {e.motion.x, e.motion.y}));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: buttonEvent(s, e.button); break;
+    case SDL_MOUSEWHEEL: {
+      WindowId id = s.idOf(e.wheel.windowID);
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (!id || moving || notches == 0) break;
+      Event ev = make(Event::Type::Wheel, id, {e.wheel.mouseX, e.wheel.mouseY});
+      ev.wheel = notches;
+      s.pending.push_back(ev);
+      break;
+    }
+    case SDL_KEYDOWN: keyEvent(s, e.key); break;
+    case SDL_TEXTINPUT:
+      if (WindowId id = s.keyWindowOf(e.text.windowID))
+        for (char32_t cp : decodeUtf8(e.text.text)) {
+          Event ev = make(Event::Type::KeyChar, id);
+          ev.ch = cp;
+          s.pending.push_back(ev);
+        }
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (!e.adevice.iscapture) s.pending.push_back(make(Event::Type::AudioDeviceRemoved, 0));
+      break;
+    default: break;
+  }
+}
+
+bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
+  for (;;) {
+    stepMove(*s_);
+    if (!s_->pending.empty()) {
+      out = s_->pending.front();
+      s_->pending.pop_front();
+      return true;
+    }
+    int64_t wait = deadlineMs - nowMs();
+    if (s_->move.active || s_->move.awaitingRelease) wait = std::min(wait, kMovePollMs);
+    SDL_Event e;
+    bool got = wait <= 0 ? SDL_PollEvent(&e)
+                         : SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, 1 << 30)));
+    if (got) {
+      translate(*s_, e);
+      continue;
+    }
+    if (nowMs() >= deadlineMs) return false;
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,94 @@
+#pragma once
+// What SdlBackend keeps between calls. Internal to this folder: it includes SDL.
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/sdl/sdl_backend.h"
+#include "toolkit/sdl/x11_window.h"
+
+namespace tk {
+
+struct SdlWindow {
+  SDL_Window* sdl = nullptr;
+  Uint32 sdlId = 0;
+  Point pos;  // tracked by us: SDL's copy lags behind its own SDL_SetWindowPosition
+  Size size;
+  std::vector<Rect> shape;
+  bool shaped = false;
+  SDL_Surface* surface = nullptr;  // the last window surface seen, to notice a new one
+  x11::Handle x;                   // window == 0 when not on X11
+};
+
+// An interactive move, from beginSystemMove until the button is released.
+struct MoveState {
+  bool active = false;
+  bool viaWm = false;           // the window manager moves; we only watch for the release
+  bool awaitingRelease = false; // SDL has not yet seen the button go up: swallow mouse events
+  bool releaseSeen = false;     // SDL reported the button up during the move
+  WindowId window = 0;
+  int button = 1;               // X button number
+  Point pressRoot;              // pointer at the press, screen coordinates
+  Point startPos;               // window position at the press
+  int64_t endedAt = 0;
+};
+
+struct SdlBackend::State {
+  std::map<WindowId, SdlWindow> windows;
+  std::map<Uint32, WindowId> bySdlId;
+  WindowId nextId = 1;
+  std::deque<Event> pending;
+
+  std::map<int, SDL_Cursor*> cursors;
+  SDL_Cursor* arrow = nullptr;
+  int currentSlot = -1;
+
+  std::string title;
+  SDL_Surface* icon = nullptr;
+
+  bool x11 = false;
+  void* display = nullptr;
+  x11::ShapeSupport shape;
+  bool warnedNoShape = false;
+  bool wmPresent = false;
+
+  // The window that last had or was given the keyboard focus. SDL takes its focus changes
+  // some 200 ms late, and keys typed meanwhile carry no window: they go here.
+  WindowId keyFocus = 0;
+
+  // The last press, for the move that its handler may start.
+  WindowId pressWindow = 0;
+  Point pressPos;
+  int pressButton = 1;
+  MoveState move;
+
+  SdlWindow* find(WindowId id) {
+    auto it = windows.find(id);
+    return it == windows.end() ? nullptr : &it->second;
+  }
+  WindowId idOf(Uint32 sdlId) const {
+    auto it = bySdlId.find(sdlId);
+    return it == bySdlId.end() ? 0 : it->second;
+  }
+  WindowId keyWindowOf(Uint32 sdlId) const {
+    WindowId id = idOf(sdlId);
+    return id ? id : windows.count(keyFocus) ? keyFocus : 0;
+  }
+};
+
+}  // namespace tk
+
+namespace tk::sdl_detail {
+
+// Puts the window's recorded shape on its X window (again): creating a surface or mapping
+// the window can drop it.
+void reapplyShape(SdlBackend::State& s, SdlWindow& w);
+// One pass of an active move: follows the pointer or watches for the end.
+void stepMove(SdlBackend::State& s);
+// Turns one SDL event into toolkit events appended to s.pending.
+void translate(SdlBackend::State& s, const SDL_Event& e);
+
+}  // namespace tk::sdl_detail

@@ -1,0 +1,169 @@
+#include "toolkit/sdl/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+#include <cstdio>
+
+namespace tk::x11 {
+namespace {
+
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+int onXError(Display* d, XErrorEvent* e) {
+  // A burst of errors (a window destroyed under a move, say) should not flood stderr.
+  static int reported = 0;
+  if (reported++ < 10) {
+    char text[160] = {0};
+    XGetErrorText(d, e->error_code, text, sizeof text - 1);
+    std::fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+                 e->request_code, e->minor_code, e->resourceid);
+  }
+  return 0;
+}
+
+// Reads a 32-bit list property; empty when missing or of another type.
+std::vector<unsigned long> readList(Display* d, Window w, const char* name, Atom type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  Atom prop = XInternAtom(d, name, False);
+  if (XGetWindowProperty(d, w, prop, 0, 4096, False, type, &actualType, &format, &count, &after,
+                         &data) != Success)
+    return out;
+  if (data && actualType == type && format == 32) {
+    auto* values = reinterpret_cast<unsigned long*>(data);  // Xlib widens format 32 to long
+    out.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+}  // namespace
+
+void installErrorHandler() { XSetErrorHandler(onXError); }
+
+ShapeSupport queryShapeSupport(void* display) {
+  ShapeSupport s;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XShapeQueryExtension(dpy(display), &eventBase, &errorBase)) return s;
+  s.bounding = true;
+  if (XShapeQueryVersion(dpy(display), &major, &minor))
+    s.input = major > 1 || (major == 1 && minor >= 1);
+  return s;
+}
+
+void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support) {
+  Display* d = dpy(h.display);
+  if (!support.bounding) return;
+  std::vector<int> kinds = {ShapeBounding};
+  if (support.input) kinds.push_back(ShapeInput);
+  if (rects.empty()) {
+    for (int kind : kinds) XShapeCombineMask(d, h.window, kind, 0, 0, 0 /* None */, ShapeSet);
+  } else {
+    std::vector<XRectangle> xr;
+    xr.reserve(rects.size());
+    for (const Rect& r : rects)
+      if (!r.empty())
+        xr.push_back({short(r.left), short(r.top), (unsigned short)r.width(),
+                      (unsigned short)r.height()});
+    for (int kind : kinds)
+      XShapeCombineRectangles(d, h.window, kind, 0, 0, xr.data(), int(xr.size()), ShapeSet,
+                              Unsorted);
+  }
+  XFlush(d);
+}
+
+bool wmSupportsMoveResize(void* display) {
+  Display* d = dpy(display);
+  Window root = DefaultRootWindow(d);
+  auto check = readList(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty()) return false;
+  // A window manager that died leaves the root property behind: its check window must still
+  // exist and point at itself.
+  auto self = readList(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (self.empty() || self[0] != check[0]) return false;
+  Atom wanted = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+  for (unsigned long atom : readList(d, root, "_NET_SUPPORTED", XA_ATOM))
+    if (atom == wanted) return true;
+  return false;
+}
+
+bool queryPointer(void* display, PointerState& out) {
+  Display* d = dpy(display);
+  Window rootRet = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &rootRet, &child, &rx, &ry, &wx, &wy, &mask))
+    return false;
+  out.root = {rx, ry};
+  out.anyButton = (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask));
+  return true;
+}
+
+void startWmMove(Handle h, Point rootPress, int button) {
+  Display* d = dpy(h.display);
+  constexpr long kMove = 8, kSourceApplication = 1;  // _NET_WM_MOVERESIZE_MOVE, normal source
+  XUngrabPointer(d, CurrentTime);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = h.window;
+  ev.xclient.message_type = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = rootPress.x;
+  ev.xclient.data.l[1] = rootPress.y;
+  ev.xclient.data.l[2] = kMove;
+  ev.xclient.data.l[3] = button;
+  ev.xclient.data.l[4] = kSourceApplication;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
+  XFlush(d);
+}
+
+void sendButtonRelease(Handle h, Point rootPos, Point windowPos, int button) {
+  Display* d = dpy(h.display);
+  XEvent ev{};
+  ev.xbutton.type = ButtonRelease;
+  ev.xbutton.display = d;
+  ev.xbutton.window = h.window;
+  ev.xbutton.root = DefaultRootWindow(d);
+  ev.xbutton.time = CurrentTime;
+  ev.xbutton.x = windowPos.x;
+  ev.xbutton.y = windowPos.y;
+  ev.xbutton.x_root = rootPos.x;
+  ev.xbutton.y_root = rootPos.y;
+  ev.xbutton.state = Button1Mask << (button - 1);
+  ev.xbutton.button = button;
+  ev.xbutton.same_screen = True;
+  XSendEvent(d, h.window, False, ButtonReleaseMask, &ev);
+  XFlush(d);
+}
+
+bool windowAlive(Handle h) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(dpy(h.display), h.window, &attributes) != 0;
+}
+
+void queueUnmapNotify(Handle h) {
+  XEvent ev{};
+  ev.xunmap.type = UnmapNotify;
+  ev.xunmap.display = dpy(h.display);
+  ev.xunmap.event = h.window;
+  ev.xunmap.window = h.window;
+  XPutBackEvent(dpy(h.display), &ev);
+}
+
+bool windowOrigin(Handle h, Point& out) {
+  Display* d = dpy(h.display);
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(d, h.window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+    return false;
+  out = {x, y};
+  return true;
+}
+
+}  // namespace tk::x11

@@ -1,0 +1,59 @@
+#pragma once
+// The few X11 calls SDL does not offer: window shapes, the window manager's interactive move,
+// pointer queries and a non-fatal error handler. Handles are opaque here so that no X11 header
+// (and its macros: None, Bool, Status...) leaks into the rest of the backend.
+#include <vector>
+
+#include "toolkit/geometry.h"
+
+namespace tk::x11 {
+
+struct Handle {
+  void* display = nullptr;  // Display*
+  unsigned long window = 0;  // Window
+};
+
+// Replaces Xlib's default handler, which ends the program on any error (a BadWindow from a
+// window that vanished between two requests, for one). Errors are reported on stderr. Call it
+// before SDL_Init: SDL chains its own handler to the one it finds and puts that one back at
+// SDL_Quit, when its last requests may still fail.
+void installErrorHandler();
+
+struct ShapeSupport {
+  bool bounding = false;  // SHAPE extension present
+  bool input = false;     // SHAPE 1.1: input shapes as well
+};
+ShapeSupport queryShapeSupport(void* display);
+
+// Sets the window's bounding (and input) shape to `rects`; an empty list restores the plain
+// rectangle.
+void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support);
+
+// True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
+bool wmSupportsMoveResize(void* display);
+
+struct PointerState {
+  Point root;
+  bool anyButton = false;
+};
+bool queryPointer(void* display, PointerState& out);
+
+// Releases our pointer grab and asks the window manager to move the window interactively,
+// starting at `rootPress` with `button` held.
+void startWmMove(Handle h, Point rootPress, int button);
+
+// Feeds the window a ButtonRelease of `button`, for when a window manager's grab ate the real
+// one and the toolkit above still believes the button is down.
+void sendButtonRelease(Handle h, Point rootPos, Point windowPos, int button);
+
+// False once the window is gone: another client destroyed it behind our back.
+bool windowAlive(Handle h);
+
+// SDL waits for the UnmapNotify of a window it hides (and it hides a window it destroys), which
+// never comes for a window that no longer exists: this queues one for it to find.
+void queueUnmapNotify(Handle h);
+
+// Screen position of the window's top-left corner, asked of the server (a round trip).
+bool windowOrigin(Handle h, Point& out);
+
+}  // namespace tk::x11
