@@ -36,7 +36,7 @@ class SdlBackend : public Backend {
 
   // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
   // windows then stay plain rectangles and the caller paints the cut-away part itself.
-  bool shapeSupported() const;
+  bool shapeSupported() const override;
 
   struct State;  // sdl_state.h
 

@@ -1,0 +1,165 @@
+#include "toolkit/scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tk {
+namespace {
+
+// For each output pixel along one axis: the source pixels it reads and their weights
+// (summing to 1), kept flat so the inner loops walk plain arrays.
+struct AxisTaps {
+  std::vector<int> first;   // first source index of output i
+  std::vector<int> offset;  // where output i's weights start in `weight`; offset[n] = end
+  std::vector<float> weight;
+
+  int count(int i) const { return offset[i + 1] - offset[i]; }
+  const float* weights(int i) const { return weight.data() + offset[i]; }
+};
+
+// Shrinking: output i covers source span [i * src / dst, (i + 1) * src / dst). Measured in
+// units of 1/dst of a source pixel, every boundary is an integer, so coverage is exact.
+AxisTaps areaTaps(int src, int dst) {
+  AxisTaps t;
+  t.offset.push_back(0);
+  const int64_t s = src, d = dst;
+  for (int64_t i = 0; i < d; ++i) {
+    const int64_t lo = i * s, hi = (i + 1) * s;  // in 1/dst units
+    const int64_t j0 = lo / d, j1 = (hi + d - 1) / d;
+    t.first.push_back(int(j0));
+    for (int64_t j = j0; j < j1; ++j) {
+      const int64_t covered = std::min(hi, (j + 1) * d) - std::max(lo, j * d);
+      t.weight.push_back(float(double(covered) / double(s)));
+    }
+    t.offset.push_back(int(t.weight.size()));
+  }
+  return t;
+}
+
+// Growing (or keeping the size): pixel centres line up, edges repeat the border pixel.
+AxisTaps bilinearTaps(int src, int dst) {
+  AxisTaps t;
+  t.offset.push_back(0);
+  const double ratio = double(src) / dst;
+  for (int i = 0; i < dst; ++i) {
+    const double u = std::clamp((i + 0.5) * ratio - 0.5, 0.0, double(src - 1));
+    const int j = std::min(int(u), src - 1);
+    const double f = u - j;
+    t.first.push_back(j);
+    t.weight.push_back(float(1.0 - f));
+    if (j + 1 < src && f > 0) t.weight.push_back(float(f));
+    t.offset.push_back(int(t.weight.size()));
+  }
+  return t;
+}
+
+AxisTaps tapsFor(int src, int dst) {
+  return dst < src ? areaTaps(src, dst) : bilinearTaps(src, dst);
+}
+
+// One row of channel sums, planar so that the vertical pass vectorises.
+struct Planes {
+  explicit Planes(int n, bool alpha) : r(n), g(n), b(n), a(alpha ? n : 0) {}
+  void clear() {
+    std::fill(r.begin(), r.end(), 0.f);
+    std::fill(g.begin(), g.end(), 0.f);
+    std::fill(b.begin(), b.end(), 0.f);
+    std::fill(a.begin(), a.end(), 0.f);
+  }
+  std::vector<float> r, g, b, a;
+};
+
+// The row loops run in blocks of a fixed length so that the compiler vectorises them even
+// under its cheapest cost model (-O2); the tail goes one pixel at a time.
+constexpr int kBlock = 8;
+
+void addRow(const Color* __restrict px, int n, float w, float* __restrict r, float* __restrict g,
+            float* __restrict b) {
+  auto add = [&](int x0, int count) {
+    for (int x = x0; x < x0 + count; ++x) {
+      const Color p = px[x];
+      r[x] += w * float((p >> 16) & 255);
+      g[x] += w * float((p >> 8) & 255);
+      b[x] += w * float(p & 255);
+    }
+  };
+  int x = 0;
+  for (; x + kBlock <= n; x += kBlock) add(x, kBlock);
+  add(x, n - x);
+}
+
+// Colours are premultiplied by alpha (0..255) on the way in.
+void addRowAlpha(const Color* __restrict px, const uint8_t* __restrict alpha, int n, float w,
+                 float* __restrict r, float* __restrict g, float* __restrict b,
+                 float* __restrict a) {
+  auto add = [&](int x0, int count) {
+    for (int x = x0; x < x0 + count; ++x) {
+      const Color p = px[x];
+      const float wa = w * float(alpha[x]);
+      r[x] += wa * float((p >> 16) & 255);
+      g[x] += wa * float((p >> 8) & 255);
+      b[x] += wa * float(p & 255);
+      a[x] += wa;
+    }
+  };
+  int x = 0;
+  for (; x + kBlock <= n; x += kBlock) add(x, kBlock);
+  add(x, n - x);
+}
+
+int toByte(float v) { return std::clamp(int(v + 0.5f), 0, 255); }
+
+// Horizontal pass over one vertically filtered row, writing the output row.
+void writeRow(const Planes& in, const AxisTaps& taps, int w, Color* out, uint8_t* alphaOut) {
+  for (int x = 0; x < w; ++x) {
+    const int j = taps.first[x], n = taps.count(x);
+    const float* wt = taps.weights(x);
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int k = 0; k < n; ++k) {
+      r += wt[k] * in.r[j + k];
+      g += wt[k] * in.g[j + k];
+      b += wt[k] * in.b[j + k];
+    }
+    if (!alphaOut) {
+      out[x] = rgb(toByte(r), toByte(g), toByte(b));
+      continue;
+    }
+    for (int k = 0; k < n; ++k) a += wt[k] * in.a[j + k];
+    const float unpremultiply = a > 1e-3f ? 1.f / a : 0.f;
+    out[x] = rgb(toByte(r * unpremultiply), toByte(g * unpremultiply), toByte(b * unpremultiply));
+    alphaOut[x] = uint8_t(toByte(a));
+  }
+}
+
+}  // namespace
+
+Bitmap scalePicture(const Bitmap& src, int w, int h) {
+  if (src.empty() || w <= 0 || h <= 0) return Bitmap();
+  if (w == src.width() && h == src.height()) return src;
+
+  const bool alpha = src.hasAlpha();
+  const AxisTaps across = tapsFor(src.width(), w), down = tapsFor(src.height(), h);
+  Bitmap out(w, h, colors::black);
+  if (alpha) out.alpha().assign(size_t(w) * h, 0);
+
+  // Vertical pass first, straight from the packed source rows into float planes: for a
+  // shrink this touches each source pixel once in a vectorisable loop.
+  Planes row(src.width(), alpha);
+  for (int y = 0; y < h; ++y) {
+    row.clear();
+    const float* wt = down.weights(y);
+    for (int k = 0; k < down.count(y); ++k) {
+      const int sy = down.first[y] + k;
+      if (alpha)
+        addRowAlpha(src.row(sy), src.alpha().data() + size_t(sy) * src.width(), src.width(), wt[k],
+                    row.r.data(), row.g.data(), row.b.data(), row.a.data());
+      else
+        addRow(src.row(sy), src.width(), wt[k], row.r.data(), row.g.data(), row.b.data());
+    }
+    writeRow(row, across, w, out.row(y), alpha ? out.alpha().data() + size_t(y) * w : nullptr);
+  }
+  return out;
+}
+
+}  // namespace tk
