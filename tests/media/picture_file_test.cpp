@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fixtures.h"
+#include "media/picture_decoder.h"
+
+namespace media::testing {
+namespace {
+
+std::string messageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DecodeError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+GifImage smallGif() {
+  GifFrame f{0, 0, 3, 2, {1, 2, 3, 0, 1, 2}};
+  return {3, 2, {0, 0xFF0000, 0x00FF00, 0x0000FF}, 0, {f}};
+}
+
+TEST(PictureFile, DecoderIsChosenByExtensionInAnyCase) {
+  TempDir dir;
+  const tk::Bitmap picture = patternPicture(3, 2);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool exact;  // lossless, and the same pixels as `picture`
+  };
+  const Case cases[] = {
+      {"a.png", encodePng(picture), true},
+      {"b.PNG", encodePng(picture), true},
+      {"c.jpg", encodeJpeg(picture), false},
+      {"d.JpEg", encodeJpeg(picture), false},
+      {"e.gif", encodeGif(smallGif()), false},
+      {"f.GIF", encodeGif(smallGif()), false},
+      {"g.bmp", encodeBmp(picture, 24, false), true},
+      {"h.Bmp", encodeBmp(picture, 32, true), true},
+      {"with.dots.in.name.png", encodePng(picture), true},
+  };
+  for (const auto& c : cases) {
+    const tk::Bitmap loaded = loadPictureFile(dir.write(c.name, c.bytes));
+    EXPECT_EQ(loaded.size(), picture.size()) << c.name;
+    if (c.exact) {
+      EXPECT_EQ(loaded, picture) << c.name;
+    }
+  }
+  EXPECT_EQ(loadPictureFile(dir.write("i.gif", encodeGif(smallGif()))).pixel(2, 1), 0x00FF00u);
+}
+
+TEST(PictureFile, ErrorsNameTheProblem) {
+  TempDir dir;
+  const Bytes png = encodePng(patternPicture(2, 2));
+  const std::string folder = dir.path().string();
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.write("x.xyz", png), "Unknown picture file extension (.xyz)"},
+      {dir.write("noextension", png), "Unknown picture file extension ()"},
+      {folder + "/dotted.png/inside", "Unknown picture file extension ()"},
+      {folder + "/missing.png",
+       "Cannot open file \"" + folder + "/missing.png\". No such file or directory"},
+      {dir.write("png-inside.gif", png), "GIF: not a GIF file"},
+      {dir.write("png-inside.jpg", png), "JPEG: not a JPEG file"},
+      {dir.write("png-inside.bmp", png), "BMP: not a BMP file"},
+      {dir.write("empty.png", {}), "PNG: invalid file signature"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(messageOf([&] { loadPictureFile(c.path); }), c.message) << c.path;
+}
+
+}  // namespace
+}  // namespace media::testing
