@@ -20,20 +20,21 @@ void RecordingEngine::BASS_Free() {
   if (inner_) inner_->BASS_Free();
 }
 
-audio::Handle RecordingEngine::BASS_MusicLoad(const std::string& path, uint32_t flags) {
-  const audio::Handle h = inner_ ? inner_->BASS_MusicLoad(path, flags) : 0;
-  EngineCall& c = add("BASS_MusicLoad", 0);
+audio::Handle RecordingEngine::recordOpen(const char* op, const std::string& path, uint32_t flags,
+                                          audio::Handle h) {
+  EngineCall& c = add(op, 0);
   c.role = "new";
   c.flags = flags, c.path = path, c.result = h;
   return h;
 }
 
+audio::Handle RecordingEngine::BASS_MusicLoad(const std::string& path, uint32_t flags) {
+  return recordOpen("BASS_MusicLoad", path, flags, inner_ ? inner_->BASS_MusicLoad(path, flags) : 0);
+}
+
 audio::Handle RecordingEngine::BASS_StreamCreateFile(const std::string& path, uint32_t flags) {
-  const audio::Handle h = inner_ ? inner_->BASS_StreamCreateFile(path, flags) : 0;
-  EngineCall& c = add("BASS_StreamCreateFile", 0);
-  c.role = "new";
-  c.flags = flags, c.path = path, c.result = h;
-  return h;
+  return recordOpen("BASS_StreamCreateFile", path, flags,
+                    inner_ ? inner_->BASS_StreamCreateFile(path, flags) : 0);
 }
 
 void RecordingEngine::BASS_MusicFree(audio::Handle h) {

@@ -42,6 +42,7 @@ class RecordingEngine : public audio::AudioEngine {
 
  private:
   EngineCall& add(const char* op, audio::Handle h);
+  audio::Handle recordOpen(const char* op, const std::string& path, uint32_t flags, audio::Handle h);
   audio::AudioEngine* inner_;  // may be null: then every open fails
 };
 

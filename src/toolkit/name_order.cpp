@@ -21,9 +21,8 @@ locale_t userLocale() {
 
 // Lower-cased wide text. A byte that is not part of valid UTF-8 becomes a private-use
 // character of its own, so two names that differ only there still differ.
-std::wstring foldedWide(std::string_view s, locale_t loc) {
-  std::wstring out;
-  out.reserve(s.size());
+void foldWide(std::string_view s, locale_t loc, std::wstring& out) {
+  out.clear();
   size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -45,15 +44,17 @@ std::wstring foldedWide(std::string_view s, locale_t loc) {
       ++i;
     }
   }
-  return out;
 }
 
 }  // namespace
 
 std::string nameSortKey(std::string_view name) {
   locale_t loc = userLocale();
-  const std::wstring folded = foldedWide(name, loc);
-  std::vector<wchar_t> buf(folded.size() * 4 + 16);
+  // Reused between calls: the catalogue computes one key per file name.
+  thread_local std::wstring folded;
+  thread_local std::vector<wchar_t> buf;
+  foldWide(name, loc, folded);
+  if (buf.size() < folded.size() * 4 + 16) buf.resize(folded.size() * 4 + 16);
   size_t n = wcsxfrm_l(buf.data(), folded.c_str(), buf.size(), loc);
   if (n >= buf.size()) {
     buf.resize(n + 1);
