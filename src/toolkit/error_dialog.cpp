@@ -37,11 +37,25 @@ Bitmap errorIcon() {
   return b;
 }
 
+// A one-pixel outline around the whole dialog, painted beneath every other control.
+class Outline : public Control {
+ public:
+  using Control::Control;
+  void paint(Bitmap& frame, const Rect& clip) override {
+    Canvas c(frame);
+    c.setClip(clip);
+    c.pen = {kCaptionBar, 1};
+    c.brush.clear = true;
+    c.Rectangle(left(), top(), right(), bottom());
+  }
+};
+
 }  // namespace
 
 ErrorDialog::ErrorDialog(Application& app) : Form(app, "ErrorBox", {320, 130}) {
   color = kPanel;
   keyPreview = true;
+  outline_ = &add<Outline>("Outline", Rect::fromSize(0, 0, 320, 130));
   caption_ = &add<Label>("Caption", Rect::fromSize(0, 0, 320, kCaptionHeight));
   caption_->color = kCaptionBar;
   caption_->font = {"Verdana", 0, 13, true, colors::white};
@@ -68,6 +82,7 @@ void ErrorDialog::present(const std::string& caption, const std::string& text) {
   const int h = kCaptionHeight + kPad + kIcon + kPad + 23 + kPad;
   setClientSize({w, h});
   caption_->setSize(w, kCaptionHeight);
+  outline_->setSize(w, h);
   text_->setSize(w - (kPad * 3 + kIcon), 16);
   ok_->setBounds(Rect::fromSize((w - 75) / 2, h - kPad - 23, 75, 23));
   const Form* main = app().mainForm();

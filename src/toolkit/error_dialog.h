@@ -21,6 +21,7 @@ class ErrorDialog : public Form {
   std::function<void()> onDismiss;
 
  private:
+  Control* outline_;
   Label* caption_;
   Label* text_;
   Image* icon_;
