@@ -18,6 +18,7 @@ TForm1::TForm1(tk::Application& app, ProgramSetup setup)
   keyPreview = true;
   color = tk::colors::black;
   createControls();
+  LoadFrameStrips();
   createTimers();
   wireHandlers();
   FormCreate();
@@ -84,6 +85,17 @@ void TForm1::wireHandlers() {
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };
+  const std::pair<int, void (TForm1::*)()> timerHandlers[] = {
+      {1, &TForm1::Timer1Timer}, {2, &TForm1::Timer2Timer}, {4, &TForm1::Timer4Timer},
+      {5, &TForm1::Timer5Timer}, {6, &TForm1::Timer6Timer}, {7, &TForm1::Timer7Timer},
+      {8, &TForm1::Timer8Timer}, {9, &TForm1::Timer9Timer}, {10, &TForm1::Timer10Timer}};
+  for (auto [n, handler] : timerHandlers) Timer(n).onTimer = [this, handler = handler] { (this->*handler)(); };
+  s1->onClick = [this] { s1Click(); };
+  s2->onClick = [this] { s2Click(); };
+  s3->onClick = [this] { s3Click(); };
+  vcntrl->onMouseDown = [this](tk::MouseButton b, tk::Point p) { vcntrlMouseDown(b, p); };
+  vcntrl->onMouseMove = [this](tk::Point p) { vcntrlMouseMove(p); };
+  vcntrl->onMouseUp = [this](tk::MouseButton b, tk::Point p) { vcntrlMouseUp(b, p); };
   shutd->onClick = [this] { shutdClick(); };
 
   for (tk::Image* part : {skin, unten, oben, light}) {

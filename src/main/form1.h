@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "player/spectrum_vis.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/image_list.h"
@@ -61,12 +62,20 @@ class TForm1 : public tk::Form {
   bool AudioReady = false;
   int Volume = 90;
   int TickerDelay = 0;
+  bool VolumeDragging = false;
+  std::unique_ptr<TSpectrum> Spectrum;
+  FftFrame fftFrame{};
   audio::Handle CurrentHandle() const { return CurrentIsModule ? MusicHandle : StreamHandle; }
 
   // --- browser state ---
   int CurrentGfx = 0, CurrentAscii = 0;
   bool ListHoldsFiles = false, MusicListShown = false, GfxShown = false, AsciiShown = false,
        GfxCategory = false;
+
+  // --- sprites: frame counter, pause counter and pause target of each window scene ---
+  int IAniFrame = 0, IAniPauseCount = 0, IAniPauseTarget = 0;
+  int WinAniFrame = 0, WinAniPauseCount = 0, WinAniPauseTarget = 0;
+  int WinAni2Frame = 0, WinAni2PauseCount = 0, WinAni2PauseTarget = 0;
 
   // --- handlers ---
   void FormCreate();
@@ -89,6 +98,25 @@ class TForm1 : public tk::Form {
   static bool IsMp3Name(const std::string& name);
   void SwitchToTrack();
 
+  void Timer1Timer();
+  void DrawVolumeBar(int X);
+  void vcntrlMouseDown(tk::MouseButton button, tk::Point p);
+  void vcntrlMouseMove(tk::Point p);
+  void vcntrlMouseUp(tk::MouseButton button, tk::Point p);
+  void Timer2Timer();
+
+  void Timer4Timer();
+  void Timer5Timer();
+  void Timer6Timer();
+  void Timer7Timer();
+  void Timer8Timer();
+  void Timer9Timer();
+  void Timer10Timer();
+  void s1Click();
+  void s2Click();
+  void s3Click();
+  void DrawFirstPauseTargets();
+
   audio::AudioEngine& engine() { return *setup_.engine; }
 
  private:
@@ -101,6 +129,19 @@ class TForm1 : public tk::Form {
   void RegisterCursors();
   void VolumeOn(audio::Handle h);
   void SetNowPlaying(const std::string& title);
+  void SetVolumeFromBar(int X);
+  void LoadFrameStrips();
+  // One animated window of the scene: its sprite, strip, timers and counters.
+  struct SpriteScene {
+    tk::Image* sprite;
+    const tk::ImageList* strip;
+    int frameTimer, pauseTimer, pauseRange, runEnd;
+    int *frame, *pauseCount, *pauseTarget;
+  };
+  enum SceneId { kIAni, kWinAni, kWinAni2 };
+  SpriteScene Scene(SceneId id);
+  void PauseTick(const SpriteScene& s);
+  void WindowFrameTick(const SpriteScene& s);
   std::string MusicPath(const std::string& name) const;
 
   ProgramSetup setup_;

@@ -19,8 +19,10 @@ void TForm1::FormCreate() {
   preview.pen.color = tk::colors::black;
   preview.brush.color = tk::colors::black;
   preview.Rectangle(0, 0, imgbox->width(), imgbox->height());
+  DrawVolumeBar(90);                                          // 8
   FillCatalogue();                                            // 9
   RegisterCursors();                                          // 10
+  DrawFirstPauseTargets();                                    // 11
 }
 
 void TForm1::LoadSkinPictures() {

@@ -23,6 +23,7 @@ void TForm1::SetNowPlaying(const std::string& title) {
 
 void TForm1::StartPlayer() {
   engine().BASS_Init(1, 44100, 0);
+  Spectrum = std::make_unique<TSpectrum>(PaintFrame->width(), PaintFrame->height());
   MusicHandle = engine().BASS_MusicLoad(MusicPath(std::string(kThemeName)), audio::kLoop);
   if (MusicHandle != 0) engine().BASS_ChannelPlay(MusicHandle, false);
   VolumeOn(MusicHandle);

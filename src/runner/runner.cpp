@@ -212,6 +212,23 @@ std::string Runner::state() {
   j.key("AudioReady").value(f.AudioReady);
   j.key("Volume").value(f.Volume);
   j.key("TickerDelay").value(f.TickerDelay);
+  j.key("VolumeDragging").value(f.VolumeDragging);
+  j.key("sprites").beginObject();
+  const std::pair<const char*, int> counters[] = {
+      {"IAniFrame", f.IAniFrame},         {"IAniPauseCount", f.IAniPauseCount},
+      {"IAniPauseTarget", f.IAniPauseTarget}, {"WinAniFrame", f.WinAniFrame},
+      {"WinAniPauseCount", f.WinAniPauseCount}, {"WinAniPauseTarget", f.WinAniPauseTarget},
+      {"WinAni2Frame", f.WinAni2Frame},   {"WinAni2PauseCount", f.WinAni2PauseCount},
+      {"WinAni2PauseTarget", f.WinAni2PauseTarget}};
+  for (auto [name, value] : counters) j.key(name).value(value);
+  for (const tk::Image* sprite : {f.i_ani, f.light, f.winani, f.winani2})
+    j.key(std::string(sprite->name()) + "Shown").value(sprite->hasPicture());
+  j.endObject();
+  if (f.Spectrum) {
+    j.key("SpectrumBars").beginArray();
+    for (int i = 0; i < TSpectrum::kBars; ++i) j.value(f.Spectrum->Bars[i]);
+    j.endArray();
+  }
   j.key("MusicHandle").value(f.MusicHandle != 0);
   j.key("StreamHandle").value(f.StreamHandle != 0);
   const audio::Handle current = f.CurrentHandle();

@@ -32,6 +32,8 @@ class Application {
   Backend& backend() { return backend_; }
   int64_t now() { return backend_.nowMs(); }
   Random& random() { return random_; }
+  // Seeds the random generator from the clock.
+  void randomize() { random_.seed(backend_.clockSeed()); }
 
   const std::string& title() const { return title_; }
   void setTitle(std::string title);

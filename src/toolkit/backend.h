@@ -17,6 +17,9 @@ class Backend {
 
   // Milliseconds since an arbitrary start; never goes back.
   virtual int64_t nowMs() = 0;
+  // A value to seed the random generator "from the clock": the wall clock on a real
+  // platform, the virtual clock in tests (so runs repeat).
+  virtual uint64_t clockSeed() { return static_cast<uint64_t>(nowMs()); }
   // Waits for the next event until the clock reaches `deadlineMs`; false when none came.
   virtual bool waitEvent(Event& out, int64_t deadlineMs) = 0;
 

@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -77,6 +78,11 @@ SdlBackend::~SdlBackend() {
   if (s_->arrow) SDL_FreeCursor(s_->arrow);
   if (s_->icon) SDL_FreeSurface(s_->icon);
   SDL_Quit();
+}
+
+// The wall clock in nanoseconds: a different sequence every run.
+uint64_t SdlBackend::clockSeed() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 int64_t SdlBackend::nowMs() { return int64_t(SDL_GetTicks64()); }

@@ -14,6 +14,7 @@ class SdlBackend : public Backend {
   ~SdlBackend() override;
 
   int64_t nowMs() override;
+  uint64_t clockSeed() override;
   bool waitEvent(Event& out, int64_t deadlineMs) override;
 
   WindowId createWindow(Size clientSize) override;

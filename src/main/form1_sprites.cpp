@@ -1,0 +1,111 @@
+// The living scenery: three window scenes that play after random pauses (or at once when
+// their hot-spot is clicked), and the flickering lamp. All of it counts timer ticks.
+#include "main/embedded_pictures.h"
+#include "main/form1.h"
+#include "toolkit/application.h"
+
+namespace artpack {
+
+void TForm1::LoadFrameStrips() {
+  struct Strip {
+    tk::ImageList* list;
+    const char* resource;
+    int frameWidth;
+  };
+  const Strip strips[] = {{&ImageList1, "strip_iani.png", 25},
+                          {&ImageList2, "strip_light.png", 47},
+                          {&ImageList3, "strip_winani.png", 49},
+                          {&ImageList4, "strip_winani2.png", 54}};
+  for (const Strip& s : strips) {
+    const tk::Picture strip = EmbeddedPicture(s.resource);
+    if (!strip.empty()) *s.list = tk::ImageList(strip.bitmap(), s.frameWidth);
+  }
+}
+
+TForm1::SpriteScene TForm1::Scene(SceneId id) {
+  switch (id) {
+    case kIAni:
+      return {i_ani, &ImageList1, 4, 5, 150, 80, &IAniFrame, &IAniPauseCount, &IAniPauseTarget};
+    case kWinAni:
+      return {winani, &ImageList3, 7, 8, 30, 20, &WinAniFrame, &WinAniPauseCount, &WinAniPauseTarget};
+    case kWinAni2:
+      break;
+  }
+  return {winani2, &ImageList4, 9, 10, 30, 38, &WinAni2Frame, &WinAni2PauseCount, &WinAni2PauseTarget};
+}
+
+void TForm1::DrawFirstPauseTargets() {
+  app().randomize();
+  for (SceneId id : {kIAni, kWinAni, kWinAni2}) {
+    const SpriteScene s = Scene(id);
+    *s.pauseTarget = app().random()(s.pauseRange);
+  }
+}
+
+// A pause ends when its counter reaches the target: a new target is drawn, the run starts.
+void TForm1::PauseTick(const SpriteScene& s) {
+  if (*s.pauseCount >= *s.pauseTarget) {
+    *s.pauseTarget = app().random()(s.pauseRange);
+    Timer(s.frameTimer).setEnabled(true);
+    *s.pauseCount = 0;
+    Timer(s.pauseTimer).setEnabled(false);
+  }
+  ++*s.pauseCount;
+}
+
+// winani and winani2: frames 0..F-1, then the sprite is emptied and the pause begins.
+void TForm1::WindowFrameTick(const SpriteScene& s) {
+  if (*s.frame == s.runEnd) {
+    *s.frame = -1;
+    Timer(s.pauseTimer).setEnabled(true);
+    Timer(s.frameTimer).setEnabled(false);
+    s.sprite->clearPicture();
+  }
+  if (*s.frame < s.runEnd) s.sprite->clearPicture();
+  s.strip->GetBitmap(*s.frame, *s.sprite);
+  ++*s.frame;
+}
+
+// i_ani counts to 80 although its strip has 31 frames: the last frame stays for the rest of
+// the run, and frame 0 comes back in the tick that ends it.
+void TForm1::Timer4Timer() {
+  if (IAniFrame == 80) {
+    IAniFrame = 0;
+    Timer(5).setEnabled(true);
+    Timer(4).setEnabled(false);
+  }
+  if (IAniFrame <= 30) i_ani->clearPicture();
+  ImageList1.GetBitmap(IAniFrame, *i_ani);
+  ++IAniFrame;
+}
+
+void TForm1::Timer5Timer() { PauseTick(Scene(kIAni)); }
+void TForm1::Timer7Timer() { WindowFrameTick(Scene(kWinAni)); }
+void TForm1::Timer8Timer() { PauseTick(Scene(kWinAni)); }
+void TForm1::Timer9Timer() { WindowFrameTick(Scene(kWinAni2)); }
+void TForm1::Timer10Timer() { PauseTick(Scene(kWinAni2)); }
+
+// The lamp: the bright frame with a chance of 3 in 20.
+void TForm1::Timer6Timer() {
+  const int r = app().random()(20);
+  const int k = (r == 1 || r == 10 || r == 17) ? 0 : 1;
+  light->clearPicture();
+  ImageList2.GetBitmap(k, *light);
+}
+
+void TForm1::s1Click() {
+  Timer(7).setEnabled(true);
+  Timer(8).setEnabled(false);
+}
+
+void TForm1::s2Click() {
+  Timer(4).setEnabled(true);
+  Timer(5).setEnabled(false);
+}
+
+void TForm1::s3Click() {
+  Timer(9).setEnabled(true);
+  Timer(10).setEnabled(false);
+}
+
+}  // namespace artpack

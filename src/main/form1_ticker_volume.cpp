@@ -1,0 +1,72 @@
+// The now-playing ticker, the volume bar and the analyser's timer.
+#include "main/form1.h"
+#include "toolkit/canvas.h"
+
+namespace artpack {
+namespace {
+
+// Bytes of the first character of UTF-8 text (1 for a byte that starts no valid sequence), so
+// the ticker moves whole characters of a title with accents.
+size_t firstCharLength(const std::string& s) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  if (len > s.size()) return 1;
+  for (size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[k]) >> 6) != 2) return 1;
+  return len;
+}
+
+}  // namespace
+
+// A new text stands still for 11 ticks, then moves one character left per tick, its start
+// coming in again from the right.
+void TForm1::Timer1Timer() {
+  if (TickerDelay <= 10) {
+    ++TickerDelay;
+    return;
+  }
+  std::string text = currentsong->caption();
+  if (text.empty()) return;
+  const size_t n = firstCharLength(text);
+  currentsong->setCaption(text.substr(n) + text.substr(0, n));
+}
+
+void TForm1::DrawVolumeBar(int X) {
+  tk::Canvas& c = vcntrl->canvas();
+  c.brush = {tk::colors::black, false};
+  c.FillRect({0, 0, 100, 3});
+  c.brush = {tk::colors::green, false};
+  c.pen = {tk::colors::green, 4};
+  c.Rectangle(0, 0, X, 4);
+}
+
+void TForm1::SetVolumeFromBar(int X) {
+  DrawVolumeBar(X);
+  engine().BASS_ChannelSetAttributes(MusicHandle, -1, X, -1);
+  engine().BASS_ChannelSetAttributes(StreamHandle, -1, X, -1);
+  Volume = X;
+}
+
+void TForm1::vcntrlMouseDown(tk::MouseButton button, tk::Point) {
+  if (button == tk::MouseButton::Left) VolumeDragging = true;
+}
+
+void TForm1::vcntrlMouseMove(tk::Point p) {
+  if (VolumeDragging) SetVolumeFromBar(p.x);
+}
+
+void TForm1::vcntrlMouseUp(tk::MouseButton button, tk::Point p) {
+  if (button != tk::MouseButton::Left) return;
+  VolumeDragging = false;
+  SetVolumeFromBar(p.x);
+}
+
+// Draws the spectrum of what plays; a paused or stopped track leaves the last picture.
+void TForm1::Timer2Timer() {
+  const audio::Handle h = CurrentHandle();
+  if (engine().BASS_ChannelIsActive(h) != 1 || !Spectrum) return;
+  engine().BASS_ChannelGetData(h, fftFrame.data(), audio::kFft1024);
+  Spectrum->Draw(PaintFrame->canvas(), fftFrame, 1, -2);
+}
+
+}  // namespace artpack

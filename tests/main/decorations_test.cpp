@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace artpack {
+namespace {
+
+using testing_support::ProgramFixture;
+
+class Decorations : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    start({"zq_main.xm", "b.mod"});
+    f().show();
+    takeCalls();
+  }
+  void advance(int ms) { tk::advanceClock(app, backend, ms); }
+  void mouse(tk::Event::Type t, int x, int y, tk::MouseButton b = tk::MouseButton::Left) {
+    tk::Event e;
+    e.type = t;
+    e.window = f().windowId();
+    e.pos = {x, y};
+    e.button = b;
+    app.dispatch(e);
+  }
+};
+
+TEST_F(Decorations, TickerStandsStillElevenTicksThenScrolls) {
+  f().btnnextClick();  // "Title2" + 33 spaces, TickerDelay 0
+  const std::string text = f().currentsong->caption();
+  advance(200 * 11);
+  EXPECT_EQ(f().currentsong->caption(), text);
+  advance(200);
+  EXPECT_EQ(f().currentsong->caption(), text.substr(1) + text[0]);
+  advance(200 * static_cast<int>(text.size() - 1));
+  EXPECT_EQ(f().currentsong->caption(), text);
+  // A track change restarts the still period even for the same text.
+  f().btnplayClick();
+  advance(200 * 11);
+  EXPECT_EQ(f().currentsong->caption(), "Title3" + std::string(33, ' '));
+}
+
+TEST_F(Decorations, VolumeBarFollowsALeftDragOnly) {
+  const int bar = 650, y = 256;
+  mouse(tk::Event::Type::MouseMove, bar + 20, y);  // no drag under way
+  EXPECT_EQ(f().Volume, 90);
+  mouse(tk::Event::Type::MouseDown, bar + 40, y);
+  EXPECT_EQ(f().Volume, 90);  // a press alone changes nothing
+  mouse(tk::Event::Type::MouseMove, bar + 130, y);
+  EXPECT_EQ(f().Volume, 130);
+  mouse(tk::Event::Type::MouseDown, bar + 10, y, tk::MouseButton::Right);
+  mouse(tk::Event::Type::MouseUp, bar + 10, y, tk::MouseButton::Right);
+  EXPECT_TRUE(f().VolumeDragging);
+  EXPECT_EQ(f().Volume, 130);
+  mouse(tk::Event::Type::MouseMove, bar - 15, 300);  // captured: outside the bar too
+  EXPECT_EQ(f().Volume, -15);
+  mouse(tk::Event::Type::MouseUp, bar + 33, y);
+  EXPECT_FALSE(f().VolumeDragging);
+  EXPECT_EQ(f().Volume, 33);
+  EXPECT_EQ(takeCalls().back(), "Volume 0 33");
+  // The bar shows green up to the value, black after it.
+  f().update();
+  EXPECT_EQ(f().frame().pixel(bar + 20, 256), tk::colors::green);
+  EXPECT_EQ(f().frame().pixel(bar + 60, 256), tk::colors::black);
+  // The next track gets the new volume.
+  f().btnnextClick();
+  const auto calls = takeCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Volume h2 33"), calls.end());
+}
+
+TEST_F(Decorations, SpectrumDrawsOnlyWhileTheTrackPlays) {
+  ASSERT_NE(f().Spectrum, nullptr);
+  f().btnpauseClick();
+  f().Spectrum->Bars[0] = 7;
+  advance(100);
+  EXPECT_EQ(f().Spectrum->Bars[0], 7);  // paused: nothing moves
+  f().btnpauseClick();
+  advance(10);
+  EXPECT_EQ(f().Spectrum->Bars[0], 0);  // the fake engine hands over silence
+}
+
+TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {
+  f().IAniPauseTarget = 0;
+  f().IAniPauseCount = 0;
+  advance(1000);  // the first pause tick ends the pause at once
+  EXPECT_TRUE(f().Timer(4).enabled());
+  EXPECT_FALSE(f().Timer(5).enabled());
+  advance(100 * 31);  // frames 0..30
+  EXPECT_EQ(f().IAniFrame, 31);
+  const tk::Picture last = f().i_ani->picture();
+  advance(100 * 49);  // counts 31..79 keep frame 30
+  EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(last));
+  advance(100);  // count 80: frame 0 again, the run ends
+  EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(f().ImageList1.frame(0)));
+  EXPECT_FALSE(f().Timer(4).enabled());
+  EXPECT_TRUE(f().Timer(5).enabled());
+  EXPECT_EQ(f().IAniFrame, 1);
+}
+
+TEST_F(Decorations, WinAniRunEmptiesTheSpriteAndHotSpotRestartsIt) {
+  f().s1Click();
+  f().s1Click();  // twice in one pause: one run
+  EXPECT_TRUE(f().Timer(7).enabled());
+  advance(100 * 20);
+  EXPECT_TRUE(f().winani->picture().sharesPixelsWith(f().ImageList3.frame(19)));
+  advance(100);
+  EXPECT_FALSE(f().winani->hasPicture());
+  EXPECT_EQ(f().WinAniFrame, 0);
+  EXPECT_FALSE(f().Timer(7).enabled());
+}
+
+TEST_F(Decorations, ClickInTheMiddleOfAPauseKeepsCounterAndTarget) {
+  f().WinAni2PauseTarget = 12;
+  f().WinAni2PauseCount = 5;
+  f().s3Click();
+  advance(100 * 39);  // the run: 38 frames and the tick that ends it
+  EXPECT_FALSE(f().Timer(9).enabled());
+  EXPECT_EQ(f().WinAni2PauseCount, 5);
+  int ticks = 0;
+  while (!f().Timer(9).enabled() && ticks < 50) {
+    advance(1000);
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 8);
+}
+
+TEST_F(Decorations, LampShowsOnlyItsTwoFrames) {
+  int bright = 0;
+  for (int i = 0; i < 200; ++i) {
+    advance(100);
+    const bool b0 = f().light->picture().sharesPixelsWith(f().ImageList2.frame(0));
+    const bool b1 = f().light->picture().sharesPixelsWith(f().ImageList2.frame(1));
+    ASSERT_TRUE(b0 || b1);
+    bright += b0;
+  }
+  EXPECT_GT(bright, 5);
+  EXPECT_LT(bright, 60);
+}
+
+}  // namespace
+}  // namespace artpack
