@@ -86,7 +86,7 @@ void TForm1::wireHandlers() {
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };
   const std::pair<int, void (TForm1::*)()> timerHandlers[] = {
-      {1, &TForm1::Timer1Timer}, {2, &TForm1::Timer2Timer}, {4, &TForm1::Timer4Timer},
+      {1, &TForm1::Timer1Timer}, {2, &TForm1::Timer2Timer}, {3, &TForm1::Timer3Timer}, {4, &TForm1::Timer4Timer},
       {5, &TForm1::Timer5Timer}, {6, &TForm1::Timer6Timer}, {7, &TForm1::Timer7Timer},
       {8, &TForm1::Timer8Timer}, {9, &TForm1::Timer9Timer}, {10, &TForm1::Timer10Timer}};
   for (auto [n, handler] : timerHandlers) Timer(n).onTimer = [this, handler = handler] { (this->*handler)(); };

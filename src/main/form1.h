@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "decor/starfield.h"
 #include "player/spectrum_vis.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -71,6 +72,10 @@ class TForm1 : public tk::Form {
   int CurrentGfx = 0, CurrentAscii = 0;
   bool ListHoldsFiles = false, MusicListShown = false, GfxShown = false, AsciiShown = false,
        GfxCategory = false;
+
+  // --- the credits screen in the preview ---
+  Starfield starfield;
+  void Timer3Timer();
 
   // --- sprites: frame counter, pause counter and pause target of each window scene ---
   int IAniFrame = 0, IAniPauseCount = 0, IAniPauseTarget = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
 
+
 namespace artpack {
 
 void TForm1::FormCreate() {
@@ -15,6 +16,8 @@ void TForm1::FormCreate() {
   if (FileExists(ContentPath(kMusicFolder, kThemeName)))      // 4
     StartPlayer();
   app().setTitle("[KRYLA Artpack #2]");                       // 5
+  starfield.InitStarfield(app().random(), app().backend().clockSeed(),  // 6
+                          imgbox->width(), imgbox->height());
   tk::Canvas& preview = imgbox->canvas();                     // 7
   preview.pen.color = tk::colors::black;
   preview.brush.color = tk::colors::black;
@@ -57,5 +60,7 @@ void TForm1::RegisterCursors() {
   const tk::Picture icon = EmbeddedPicture("mainicon_32.png");
   if (!icon.empty()) app().setIcon(icon.bitmap());
 }
+
+void TForm1::Timer3Timer() { starfield.DrawStarfieldFrame(*imgbox); }
 
 }  // namespace artpack

@@ -224,6 +224,14 @@ std::string Runner::state() {
   for (const tk::Image* sprite : {f.i_ani, f.light, f.winani, f.winani2})
     j.key(std::string(sprite->name()) + "Shown").value(sprite->hasPicture());
   j.endObject();
+  const StarfieldCounters stars = f.starfield.counters();
+  j.key("starfield").beginObject();
+  j.key("Frames").value(static_cast<long long>(stars.Frames));
+  j.key("StarsShown").value(stars.StarsShown);
+  j.key("MarqueeX").value(stars.MarqueeX);
+  j.key("CreditsDrop").value(stars.CreditsDrop);
+  j.key("TitleDrop").value(stars.TitleDrop);
+  j.endObject();
   if (f.Spectrum) {
     j.key("SpectrumBars").beginArray();
     for (int i = 0; i < TSpectrum::kBars; ++i) j.value(f.Spectrum->Bars[i]);

@@ -1,0 +1,82 @@
+#pragma once
+// The starfield credits screen: stars flying toward the viewer, the release title, four credit
+// lines that drop in once and then bob, and a marquee along the bottom edge. Each frame is
+// composed off-screen in StarCanvas and block-copied into the preview box.
+//
+// The animation state is never reset: stopping the screen (not calling DrawStarfieldFrame) and
+// starting it again goes on from where it stopped.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
+#include "toolkit/image.h"
+#include "toolkit/random.h"
+
+namespace artpack {
+
+struct TStar {
+  int32_t X, Y, Z;            // place relative to the centre at depth 256; depth
+  int32_t ScreenX, ScreenY;   // projected point after this frame's step
+  int32_t PrevX, PrevY;       // projected point before this frame's step
+};
+
+// What the last frame did, for tests and the scripted runner.
+struct StarfieldCounters {
+  int64_t Frames = 0;          // frames drawn since InitStarfield
+  int StarsShown = 0;          // stars that got their line in the last frame
+  int StarsRespawned = 0;      // stars re-spawned during the last frame
+  double CreditPhase = 0;      // the animation variables as they are now (after the advance)
+  int32_t MarqueeX = 0;
+  int32_t CreditsDrop = 0;
+  int32_t TitleDrop = 0;
+  std::array<tk::Rect, 6> LastTextCell{};  // where the six texts went in the last frame
+};
+
+class Starfield {
+ public:
+  static constexpr int kStarCount = 100;
+  // Order of the texts in LastTextCell / LastTextY.
+  enum TextIndex { kTitle = 0, kCode, kGfx, kAnimations, kMainTheme, kMarquee };
+
+  Starfield() = default;
+  Starfield(const Starfield&) = delete;  // the canvas points into StarCanvas
+  Starfield& operator=(const Starfield&) = delete;
+
+  // Makes the off-screen bitmap (the preview box's size), seeds `random` with clockSeed and
+  // spawns the stars. `random` must outlive this object: ResetStar draws from it.
+  void InitStarfield(tk::Random& random, uint64_t clockSeed, int width, int height);
+  // Re-spawns star i (1..100) at depth 256 at a random place on the screen.
+  void ResetStar(int i);
+  // Draws one frame, copies it into imgbox (which gets a blank bitmap of its size when empty),
+  // repaints the box's window at once and advances the animation.
+  void DrawStarfieldFrame(tk::Image& imgbox);
+
+  TStar& star(int i) { return Stars[i]; }  // i in 1..100
+  StarfieldCounters counters() const;
+
+  // --- state; public so that tests and the runner can read (and tests set) it ---
+  tk::Bitmap StarCanvas;
+  std::optional<tk::Canvas> StarCanvasSurface;  // keeps brush, pen and font between frames
+  std::array<TStar, kStarCount + 1> Stars{};     // numbered 1..100; element 0 unused
+  int32_t StarSpeed = 2;
+  double CreditPhase = 90.0;
+  int32_t MarqueeX = 480;
+  int32_t CreditsDrop = -200;
+  int32_t TitleDrop = -45;
+
+  // Observations of the last frame.
+  std::array<int, 6> LastTextY{};
+  std::array<tk::Rect, 6> LastTextCell{};
+  int LastStarsShown = 0;
+  int LastStarsRespawned = 0;
+  int64_t FramesDrawn = 0;
+
+ private:
+  void DrawText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
+  tk::Random* random_ = nullptr;
+};
+
+}  // namespace artpack
