@@ -90,6 +90,12 @@ void TForm1::wireHandlers() {
       {5, &TForm1::Timer5Timer}, {6, &TForm1::Timer6Timer}, {7, &TForm1::Timer7Timer},
       {8, &TForm1::Timer8Timer}, {9, &TForm1::Timer9Timer}, {10, &TForm1::Timer10Timer}};
   for (auto [n, handler] : timerHandlers) Timer(n).onTimer = [this, handler = handler] { (this->*handler)(); };
+  files->onClick = [this] { filesClick(); };
+  btngfx->onClick = [this] { btngfxClick(); };
+  btnsfx->onClick = [this] { btnsfxClick(); };
+  btnascii->onClick = [this] { btnasciiClick(); };
+  btnabout->onClick = [this] { btnaboutClick(); };
+  imgbox->onClick = [this] { imgboxClick(); };
   s1->onClick = [this] { s1Click(); };
   s2->onClick = [this] { s2Click(); };
   s3->onClick = [this] { s3Click(); };

@@ -2,6 +2,7 @@
 // The main window: the skin, the player, the category list and the sprites. Its handlers
 // are split by concern over form1_*.cpp.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,28 @@ class TForm1 : public tk::Form {
   std::unique_ptr<TSpectrum> Spectrum;
   FftFrame fftFrame{};
   audio::Handle CurrentHandle() const { return CurrentIsModule ? MusicHandle : StreamHandle; }
+
+  // --- browser ---
+  // What the list box holds, so that stepping in a viewer moves the selection only in the
+  // list it belongs to.
+  enum class ListContent { Placeholder, Gfx, Music, Ascii };
+  ListContent ListShows = ListContent::Placeholder;
+  tk::Picture PreviewJpeg, PreviewGif, PreviewPng;  // each keeps the picture it decoded last
+  tk::Form* Form3 = nullptr;  // the viewers, set once they exist
+  tk::Form* Form4 = nullptr;
+  std::function<void(const tk::Picture&)> ShowInPictureViewer;  // gives TForm3's Image1 a copy
+  std::function<void(const std::string&)> ShowInTextArtViewer;  // loads TForm4's Image1
+  void filesClick();
+  void ShowSelectedFile();
+  void btngfxClick();
+  void btnsfxClick();
+  void btnasciiClick();
+  void btnaboutClick();
+  void imgboxClick();
+  // Selects entry `index` when the list shows `content`; otherwise the list is left alone.
+  void SelectListEntry(int index, ListContent content);
+  // The preview shows `picture` (emptied first).
+  void SetPreview(const tk::Picture& picture);
 
   // --- browser state ---
   int CurrentGfx = 0, CurrentAscii = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "main/form1.h"
+#include "main/picture_files.h"
 #include "viewers/form3.h"
 #include "viewers/form4.h"
 
@@ -12,8 +13,20 @@ class Program {
  public:
   Program(tk::Application& app, ProgramSetup setup)
       : form1(std::make_unique<TForm1>(app, std::move(setup))),
-        form3(std::make_unique<TForm3>(app)),
-        form4(std::make_unique<TForm4>(app)) {}
+        form3(std::make_unique<TForm3>(app, *form1)),
+        form4(std::make_unique<TForm4>(app, *form1)) {
+    form1->Form3 = form3.get();
+    form1->Form4 = form4.get();
+    form1->ShowInPictureViewer = [f3 = form3.get()](const tk::Picture& picture) {
+      f3->Image1->setPicture(picture);
+      f3->show();
+    };
+    // A fresh picture loaded from the file, not a copy of the preview.
+    form1->ShowInTextArtViewer = [f4 = form4.get()](const std::string& path) {
+      f4->Image1->setPicture(LoadPictureFile(path));
+      f4->show();
+    };
+  }
   ~Program() {
     // The viewers go first; destroying the main window releases the audio engine.
     form4.reset();

@@ -1,12 +1,18 @@
 #pragma once
 // The full-screen picture viewer: hidden until a picture preview is clicked.
+#include "main/form1.h"
 #include "toolkit/form.h"
+#include "toolkit/image.h"
 
 namespace artpack {
 
 class TForm3 : public tk::Form {
  public:
-  explicit TForm3(tk::Application& app);
+  TForm3(tk::Application& app, TForm1& main);
+  tk::Image* Image1 = nullptr;
+
+ private:
+  TForm1& main_;
 };
 
 }  // namespace artpack

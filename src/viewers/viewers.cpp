@@ -15,8 +15,14 @@ void makeFullScreen(tk::Form& f) {
 
 }  // namespace
 
-TForm3::TForm3(tk::Application& app) : tk::Form(app, "Form3", {800, 600}) { makeFullScreen(*this); }
+TForm3::TForm3(tk::Application& app, TForm1& main) : tk::Form(app, "Form3", {800, 600}), main_(main) {
+  makeFullScreen(*this);
+  Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
+}
 
-TForm4::TForm4(tk::Application& app) : tk::Form(app, "Form4", {800, 600}) { makeFullScreen(*this); }
+TForm4::TForm4(tk::Application& app, TForm1& main) : tk::Form(app, "Form4", {800, 600}), main_(main) {
+  makeFullScreen(*this);
+  Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
+}
 
 }  // namespace artpack
