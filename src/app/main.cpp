@@ -18,7 +18,9 @@ int main() {
     auto output = std::make_unique<audio::SdlAudioOutput>();
     audio::SdlAudioOutput* sound = output.get();
     auto engine = audio::makeEngine(std::move(output));
-    app.onAudioDeviceRemoved = [sound] { sound->reopen(); };
+    app.onAudioDeviceRemoved = [sound](uint32_t device) {
+      if (device == sound->deviceId()) sound->reopen();
+    };
     {
       artpack::Program program(app, {artpack::ProgramFolder(), engine.get()});
       app.run();

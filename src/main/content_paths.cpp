@@ -1,5 +1,7 @@
 #include "main/content_paths.h"
 
+#include "toolkit/file_read.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +9,8 @@
 
 namespace artpack {
 
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+// Only a regular file counts: a named pipe or a device with a content name is passed over.
+bool FileExists(const std::string& path) { return tk::isRegularFile(path); }
 
 std::string ProgramFolder() {
   char buf[PATH_MAX];

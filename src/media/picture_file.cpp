@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/picture_decoder.h"
+#include "toolkit/file_read.h"
 
 namespace media {
 namespace {
@@ -46,18 +47,9 @@ Decoder decoderFor(const std::string& path) {
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) throw DecodeError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[1 << 16];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxFileBytes) throw DecodeError("File \"" + path + "\" is too large");
-  }
-  if (std::ferror(file.get()))
-    throw DecodeError("Cannot read file \"" + path + "\". " + std::strerror(errno));
-  return bytes;
+  tk::FileReadResult r = tk::readRegularFile(path, kMaxFileBytes);
+  if (!r.ok) throw DecodeError("Cannot open file \"" + path + "\". " + r.error);
+  return std::move(r.bytes);
 }
 
 }  // namespace

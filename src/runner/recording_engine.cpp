@@ -5,7 +5,7 @@ namespace artpack {
 EngineCall& RecordingEngine::add(const char* op, audio::Handle h) {
   EngineCall c;
   c.op = op;
-  c.role = h == 0 ? "zero" : roleOf ? roleOf(h) : "other";
+  c.role = h == 0 ? "zero" : h == lastMusic_ ? "music" : h == lastStream_ ? "stream" : "other";
   log.push_back(std::move(c));
   return log.back();
 }
@@ -29,12 +29,13 @@ audio::Handle RecordingEngine::recordOpen(const char* op, const std::string& pat
 }
 
 audio::Handle RecordingEngine::BASS_MusicLoad(const std::string& path, uint32_t flags) {
-  return recordOpen("BASS_MusicLoad", path, flags, inner_ ? inner_->BASS_MusicLoad(path, flags) : 0);
+  lastMusic_ = inner_ ? inner_->BASS_MusicLoad(path, flags) : 0;
+  return recordOpen("BASS_MusicLoad", path, flags, lastMusic_);
 }
 
 audio::Handle RecordingEngine::BASS_StreamCreateFile(const std::string& path, uint32_t flags) {
-  return recordOpen("BASS_StreamCreateFile", path, flags,
-                    inner_ ? inner_->BASS_StreamCreateFile(path, flags) : 0);
+  lastStream_ = inner_ ? inner_->BASS_StreamCreateFile(path, flags) : 0;
+  return recordOpen("BASS_StreamCreateFile", path, flags, lastStream_);
 }
 
 void RecordingEngine::BASS_MusicFree(audio::Handle h) {

@@ -1,7 +1,6 @@
 #pragma once
 // An engine wrapper that forwards every call and keeps a log of it, so that scenarios can
 // check the order of frees, opens, volume and play calls.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ struct EngineCall {
 class RecordingEngine : public audio::AudioEngine {
  public:
   explicit RecordingEngine(audio::AudioEngine* inner) : inner_(inner) {}
-  std::function<std::string(audio::Handle)> roleOf;
   std::vector<EngineCall> log;
   void mark(const std::string& what) { log.push_back({what}); }
 
@@ -44,6 +42,9 @@ class RecordingEngine : public audio::AudioEngine {
   EngineCall& add(const char* op, audio::Handle h);
   audio::Handle recordOpen(const char* op, const std::string& path, uint32_t flags, audio::Handle h);
   audio::AudioEngine* inner_;  // may be null: then every open fails
+  // The player keeps the last module and the last stream it opened: their handles name the
+  // roles "music" and "stream" (also before the player's window exists).
+  audio::Handle lastMusic_ = 0, lastStream_ = 0;
 };
 
 }  // namespace artpack

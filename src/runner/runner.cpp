@@ -77,10 +77,6 @@ class Runner {
     backend_.clockListeners.push_back([this](int64_t ms) { output_->advanceTo(ms); });
     if (o.seeded) app_.random().seed(static_cast<uint64_t>(o.seed));
     program_ = std::make_unique<Program>(app_, ProgramSetup{o.programFolder, recorder_.get()});
-    recorder_->roleOf = [this](audio::Handle h) -> std::string {
-      const TForm1& f = *program_->form1;
-      return h == f.MusicHandle ? "music" : h == f.StreamHandle ? "stream" : "other";
-    };
     if (!o.hold) showMainWindow();
   }
 

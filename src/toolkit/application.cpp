@@ -54,7 +54,7 @@ void Application::dispatch(const Event& e) {
     return;
   }
   if (e.type == Event::Type::AudioDeviceRemoved) {
-    if (onAudioDeviceRemoved) guarded(onAudioDeviceRemoved);
+    if (onAudioDeviceRemoved) guarded([&] { onAudioDeviceRemoved(e.device); });
     return;
   }
   Form* form = formOf(e.window);
@@ -95,7 +95,7 @@ void Application::run() {
   if (Form* main = mainForm()) guarded([&] { main->show(); });
   Event e;
   while (!terminated_) {
-    updateForms();
+    guarded([&] { updateForms(); });
     const int64_t due = nextTimerDue();
     const int64_t deadline = std::min(due, backend_.nowMs() + 1000);
     // Take what is queued, but never so much that the timers starve.
@@ -113,6 +113,9 @@ std::string Application::errorText(const std::string& message) {
 }
 
 void Application::showError(const std::string& message) {
+  // The box takes the input now: a button held in any window is released into the box, so
+  // no control may keep the mouse.
+  for (Form* f : forms_) f->cancelMouse();
   const std::string text = errorText(message);
   messages_.push_back({title_, text});
   pendingErrors_.push_back(text);

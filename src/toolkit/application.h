@@ -49,8 +49,9 @@ class Application {
   // Registers a cursor image under a slot of the program-wide cursor table.
   void defineCursor(int slot, const Bitmap& image, Point hotSpot);
 
-  // Called when the sound device went away (the audio output reopens the default one).
-  std::function<void()> onAudioDeviceRemoved;
+  // Called with the device's id when a sound device went away (the audio output reopens the
+  // default one if it was ours).
+  std::function<void(uint32_t)> onAudioDeviceRemoved;
 
   // The event loop: shows the main form, then runs until terminate().
   void run();

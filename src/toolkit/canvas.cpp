@@ -1,5 +1,6 @@
 #include "toolkit/canvas.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "toolkit/text_renderer.h"
@@ -21,6 +22,7 @@ void Canvas::fill(Rect r, Color c) {
 }
 
 void Canvas::SetPixel(int x, int y, Color c) {
+  prepare();
   if (!area().contains({x, y})) return;
   bmp_->setPixel(x, y, c);
   changed({x, y, x + 1, y + 1});
@@ -28,6 +30,7 @@ void Canvas::SetPixel(int x, int y, Color c) {
 
 void Canvas::FillRect(const Rect& r) {
   if (brush.clear) return;
+  prepare();
   fill(r, brush.color);
   changed(r);
 }
@@ -36,6 +39,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (x1 == x2 || y1 == y2) return;  // an empty rectangle draws nothing, not even its outline
+  prepare();
   if (!brush.clear) fill({x1, y1, x2, y2}, brush.color);
   // The outline runs through the outermost pixels (x1, y1) .. (x2-1, y2-1); a pen of width w
   // covers w pixels centred on that path.
@@ -50,23 +54,64 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
   changed({ax, ay, bx + w, by + w});
 }
 
+namespace {
+
+// Cuts the segment (x0, y0)-(x1, y1) to `box` (Liang-Barsky); false when it misses the box.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, const Rect& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - box.left, box.right - x0, y0 - box.top, box.bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx, y1 = y0 + t1 * dy;
+  x0 = ax, y0 = ay;
+  return true;
+}
+
+}  // namespace
+
 void Canvas::LineTo(int x, int y) {
-  // Bresenham from the pen position to (x, y), end point excluded.
-  int x0 = pos_.x, y0 = pos_.y;
-  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-  int err = dx + dy;
+  prepare();
+  const Point end{x, y};
+  int64_t x0 = pos_.x, y0 = pos_.y, x1 = x, y1 = y;
   const int w = std::max(1, pen.width), lo = w / 2;
+  const Rect a = area();
+  // A line far longer than the surface is first cut to it (widened by the pen), so its cost
+  // does not depend on how far outside it reaches. Ordinary lines are drawn untouched.
+  const int64_t reach = 4 * int64_t(a.width() + a.height() + w) + 16;
+  if (std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) > reach) {
+    double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
+    const Rect box{a.left - w - 1, a.top - w - 1, a.right + w + 1, a.bottom + w + 1};
+    if (!clipSegment(fx0, fy0, fx1, fy1, box)) {
+      pos_ = end;
+      return;
+    }
+    x0 = std::llround(fx0), y0 = std::llround(fy0), x1 = std::llround(fx1), y1 = std::llround(fy1);
+  }
+  // Bresenham, end point excluded.
+  const int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int64_t err = dx + dy;
   Rect dirty;
-  while (x0 != x || y0 != y) {
-    Rect dot{x0 - lo, y0 - lo, x0 - lo + w, y0 - lo + w};
+  while (x0 != x1 || y0 != y1) {
+    const Rect dot{int(x0) - lo, int(y0) - lo, int(x0) - lo + w, int(y0) - lo + w};
     fill(dot, pen.color);
-    dirty = dirty.unite(dot);
-    const int e2 = 2 * err;
+    dirty = dirty.unite(dot.intersect(a));
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x0 += sx; }
     if (e2 <= dx) { err += dx; y0 += sy; }
   }
-  pos_ = {x, y};
+  pos_ = end;
   changed(dirty);
 }
 
@@ -77,6 +122,7 @@ int Canvas::TextWidth(std::string_view text) const {
 int Canvas::TextHeight(std::string_view) const { return TextRenderer::instance().lineHeight(font); }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
+  prepare();
   const TextMask& mask = TextRenderer::instance().render(font, text);
   const Rect cell{x, y, x + mask.width, y + mask.height};
   if (!brush.clear) fill(cell, brush.color);
@@ -100,6 +146,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
 void Canvas::Draw(int x, int y, const Bitmap& src) { CopyRect(x, y, src, src.bounds()); }
 
 void Canvas::CopyRect(int x, int y, const Bitmap& src, const Rect& from) {
+  prepare();
   const Rect f = from.intersect(src.bounds());
   const Rect dst = Rect{x, y, x + f.width(), y + f.height()}.intersect(area());
   if (dst.empty()) return;

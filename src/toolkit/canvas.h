@@ -49,9 +49,16 @@ class Canvas {
   Point penPos() const { return pos_; }
   // Called with the changed area after every drawing call, so the owner can repaint.
   std::function<void(const Rect&)> onChange;
+  // Called before every drawing call: the owner may give the canvas other pixels (retarget)
+  // first, e.g. to copy pixels it shares with another picture.
+  std::function<void()> beforeWrite;
+  void retarget(Bitmap& target) { bmp_ = &target; }
 
  private:
   void fill(Rect r, Color c);
+  void prepare() {
+    if (beforeWrite) beforeWrite();
+  }
   void changed(const Rect& r);
   Rect area() const { return clip_.empty() ? bmp_->bounds() : clip_.intersect(bmp_->bounds()); }
   Bitmap* bmp_;

@@ -31,6 +31,7 @@ struct Event {
   int wheel = 0;
   Key key = Key::None;
   char32_t ch = 0;
+  uint32_t device = 0;  // AudioDeviceRemoved: the platform's id of the device
 };
 
 }  // namespace tk

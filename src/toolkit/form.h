@@ -61,6 +61,12 @@ class Form {
   const std::vector<Rect>& shape() const { return shape_; }
 
   void releaseCapture() { capture_ = nullptr; formCaptured_ = false; }
+  // Forgets pressed buttons and capture: the release will never reach us (an error box took
+  // the input in between).
+  void cancelMouse() {
+    releaseCapture();
+    buttonsDown_ = 0;
+  }
   // The window follows the pointer until the button is released (window system's move).
   void beginSystemMove();
 

@@ -58,31 +58,37 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
-  canvas_.reset();
+  ++version_;
   applyAutoSize();
   invalidate();
 }
 
-Canvas& Image::canvas() {
+void Image::makePixelsWritable() {
   if (!picture_.empty() && picture_.format() != PictureFormat::Bitmap)
     throw std::runtime_error("Can only modify an image if it contains a bitmap");
-  if (picture_.empty()) {
-    own_ = std::make_shared<Bitmap>(width(), height(), colors::white);
+  // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
+  const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
+  if (!ours) {
+    own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
+                            : std::make_shared<Bitmap>(picture_.bitmap());
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-    canvas_.reset();
-  } else if (!own_ || own_ != picture_.shared() || own_.use_count() > 2) {
-    // Copy on write: another box (or a frame strip) still shares these pixels.
-    own_ = std::make_shared<Bitmap>(picture_.bitmap());
-    picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-    canvas_.reset();
   }
+  canvas_->retarget(*own_);
+}
+
+Canvas& Image::canvas() {
   if (!canvas_) {
-    canvas_.emplace(*own_);
+    // The canvas needs a target from the start; makePixelsWritable gives it the real one.
+    static Bitmap placeholder;
+    canvas_.emplace(placeholder);
+    canvas_->beforeWrite = [this] { makePixelsWritable(); };
     canvas_->onChange = [this](const Rect&) {
-      scaledSource_ = Picture();  // pixels changed: a cached scaled copy is stale
+      ++version_;  // pixels changed: a cached scaled copy is stale
       invalidate();
     };
   }
+  // Drawing on a decoded picture fails here already, and an empty box gets its bitmap now.
+  makePixelsWritable();
   return *canvas_;
 }
 
@@ -93,12 +99,12 @@ Rect Image::pictureRect() const {
       .offset(left(), top());
 }
 
-void Image::boundsChanged() { scaledSource_ = Picture(); }
+void Image::boundsChanged() { scaledVersion_ = ~uint64_t(0); }
 
 const Bitmap& Image::scaledFor(Size size) {
-  if (!scaledSource_.sharesPixelsWith(picture_) || scaled_.size() != size) {
+  if (scaledVersion_ != version_ || scaled_.size() != size) {
     scaled_ = scalePicture(picture_.bitmap(), size.w, size.h);
-    scaledSource_ = picture_;
+    scaledVersion_ = version_;
   }
   return scaled_;
 }

@@ -54,11 +54,17 @@ class Image : public Control {
  private:
   void applyAutoSize();
   const Bitmap& scaledFor(Size size);
+  // Before the canvas writes: gives the box pixels of its own (a blank bitmap of its size when
+  // empty, a copy when another picture shares them) and points the canvas at them.
+  void makePixelsWritable();
 
   Picture picture_;
   std::shared_ptr<Bitmap> own_;  // writable pixels while the box holds a plain bitmap
+  // Created once and kept: callers may hold on to it across picture changes; its pen, brush
+  // and font stay.
   std::optional<Canvas> canvas_;
-  Picture scaledSource_;
+  uint64_t version_ = 0;  // changes with every new picture and every drawing
+  uint64_t scaledVersion_ = ~uint64_t(0);
   Bitmap scaled_;
 };
 

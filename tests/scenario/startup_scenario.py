@@ -22,6 +22,10 @@ with ContentTree(music=["b.xm", "A.mod", "c.S3M", "x.MP3", ".it"], gfx=["p.png",
     c.true("theme played before show", "BASS_ChannelPlay" in ops and
            ops.index("BASS_ChannelPlay") < ops.index("MainWindowShown"))
     c.eq("theme active", later["CurrentHandleActive"], True)
+    calls = before["engineCalls"]
+    c.eq("theme calls", [(x["op"], x["role"]) for x in calls[:5]],
+         [("BASS_Init", "zero"), ("BASS_MusicLoad", "new"), ("BASS_ChannelPlay", "music"),
+          ("BASS_ChannelSetAttributes", "music"), ("BASS_ChannelSetAttributes", "zero")])
     c.eq("AudioReady", before["AudioReady"], True)
     # Esc ends the program: the runner stops reading and prints no more state.
     c.eq("states printed", len(states), 3)

@@ -111,3 +111,23 @@ TEST(Canvas, CharacterHeightInPixelsAndPointsAt96Dpi) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(Canvas, AnEnormousLineIsCutToTheSurface) {
+  Bitmap b(10, 10, colors::black);
+  Canvas c(b);
+  c.pen = {colors::white, 1};
+  c.MoveTo(-2000000000, 5);
+  c.LineTo(2000000000, 5);  // would take seconds pixel by pixel
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(b.pixel(x, 5), colors::white) << x;
+  EXPECT_EQ(b.pixel(3, 4), colors::black);
+  EXPECT_EQ(c.penPos(), (Point{2000000000, 5}));
+  c.MoveTo(0, -1000000000);
+  c.LineTo(1, -999999999);  // far away, short: nothing
+  EXPECT_EQ(b.pixel(0, 0), colors::black);
+}
+
+}  // namespace
+}  // namespace tk

@@ -98,3 +98,24 @@ TEST_F(FormTest, ShapeDecidesWhichWindowGetsThePointer) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(FormTest, AnErrorInAMouseDownDoesNotLeaveTheMouseCaptured) {
+  Image& bad = control("bad", Rect::fromSize(10, 10, 20, 20));
+  bad.onMouseDown = [](MouseButton, Point) { throw std::runtime_error("Broken"); };
+  control("good", Rect::fromSize(100, 10, 20, 20));
+  post(Event::Type::MouseDown, 15, 15);
+  post(Event::Type::MouseUp, 15, 15);  // taken by the error box
+  ASSERT_TRUE(app.errorBoxOpen());
+  app.dismissErrorBox();
+  log.clear();
+  post(Event::Type::MouseDown, 105, 15);
+  post(Event::Type::MouseUp, 105, 15);
+  EXPECT_EQ(log, (std::vector<std::string>{"good.down 5,5", "good.click"}));
+  EXPECT_EQ(app.messagesShown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tk

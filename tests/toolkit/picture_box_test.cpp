@@ -137,3 +137,38 @@ TEST_F(PictureBoxTest, FrameStripShowsOnlyFramesInRange) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(PictureBoxTest, AHeldCanvasNeverWritesIntoAPictureSharedSince) {
+  Image& a = form.add<Image>("a", Rect::fromSize(0, 0, 4, 4));
+  Image& b = form.add<Image>("b", Rect::fromSize(10, 0, 4, 4));
+  Canvas& c = a.canvas();
+  c.pen = {colors::green, 1};
+  c.brush = {colors::gray, false};
+  c.FillRect({0, 0, 4, 4});
+  b.setPicture(a.picture());
+  c.Rectangle(0, 0, 4, 4);  // through the reference held from before the share
+  EXPECT_EQ(b.picture().bitmap().pixel(0, 0), colors::gray);
+  EXPECT_EQ(a.picture().bitmap().pixel(0, 0), colors::green);  // pen kept across the copy
+  EXPECT_EQ(a.picture().bitmap().pixel(1, 1), colors::gray);
+}
+
+TEST_F(PictureBoxTest, CanvasStateSurvivesAScaledPaint) {
+  Image& a = form.add<Image>("a", Rect::fromSize(0, 0, 8, 8));
+  Canvas& c = a.canvas();
+  c.pen = {colors::green, 1};
+  a.setStretch(true);
+  a.setSize(16, 16);
+  form.update();  // paints a scaled copy
+  c.MoveTo(0, 0);
+  c.LineTo(3, 0);
+  EXPECT_EQ(a.picture().bitmap().pixel(1, 0), colors::green);
+  form.invalidateAll();
+  form.update();
+  EXPECT_EQ(form.frame().pixel(2, 0), colors::green);  // the scaled copy was renewed
+}
+
+}  // namespace
+}  // namespace tk

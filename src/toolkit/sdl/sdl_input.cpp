@@ -139,7 +139,11 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
         }
       break;
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture) s.pending.push_back(make(Event::Type::AudioDeviceRemoved, 0));
+      if (!e.adevice.iscapture) {
+        Event removed = make(Event::Type::AudioDeviceRemoved, 0);
+        removed.device = e.adevice.which;
+        s.pending.push_back(removed);
+      }
       break;
     default: break;
   }
