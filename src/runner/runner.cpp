@@ -68,7 +68,8 @@ const std::map<std::string, tk::Key> kKeys = {
 
 class Runner {
  public:
-  explicit Runner(const Options& o) : options_(o), backend_(o.screen), app_(backend_) {
+  Runner(const Options& o, std::string startDir)
+      : options_(o), startDir_(std::move(startDir)), backend_(o.screen), app_(backend_) {
     auto output = std::make_unique<audio::HeadlessAudioOutput>();
     output_ = output.get();
     if (!o.captureWav.empty()) output_->captureTo(o.captureWav);
@@ -134,6 +135,8 @@ class Runner {
       std::string window, path;
       in >> window >> path;
       const tk::Form* f = formNamed(window);
+      // A relative path is taken from where the runner was started, not from --workdir.
+      if (!path.empty() && path[0] != '/') path = startDir_ + "/" + path;
       if (!f || !WritePng(f->frame(), path)) std::fprintf(stderr, "runner: screenshot failed\n");
     } else if (cmd == "state") {
       std::cout << state() << std::endl;
@@ -176,6 +179,7 @@ class Runner {
   std::string state();
 
   Options options_;
+  std::string startDir_;
   tk::HeadlessBackend backend_;
   tk::Application app_;
   audio::HeadlessAudioOutput* output_ = nullptr;
@@ -309,11 +313,13 @@ int main(int argc, char** argv) {
     artpack::usage();
     return 2;
   }
+  char cwd[4096];
+  const std::string startDir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
   if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) {
     std::perror("runner: --workdir");
     return 2;
   }
-  auto runner = std::make_unique<artpack::Runner>(options);
+  auto runner = std::make_unique<artpack::Runner>(options, startDir);
   std::string line;
   while (std::getline(std::cin, line))
     if (!runner->command(line)) break;

@@ -31,11 +31,25 @@ void Application::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
 
 void Application::addForm(Form* f) { forms_.push_back(f); }
 
-void Application::removeForm(Form* f) { std::erase(forms_, f); }
+void Application::removeForm(Form* f) {
+  std::erase(forms_, f);
+  std::erase(shownOrder_, f);
+}
+
+void Application::formShown(Form* f) {
+  std::erase(shownOrder_, f);
+  shownOrder_.push_back(f);
+}
 
 void Application::formHidden(Form* f) {
-  // With no window manager nobody takes the focus when a full-screen form goes away.
-  if (Form* main = mainForm(); main && main != f && main->visible()) backend_.focus(main->windowId());
+  // With no window manager nobody takes the focus when a window goes away: give it to the
+  // window that was in front of the others before (a viewer, when the error box closes).
+  std::erase(shownOrder_, f);
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
+    if ((*it)->visible()) {
+      backend_.focus((*it)->windowId());
+      return;
+    }
 }
 
 void Application::addTimer(Timer* t) { timers_.push_back(t); }

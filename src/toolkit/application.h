@@ -90,6 +90,7 @@ class Application {
   // --- bookkeeping for Form and Timer ---
   void addForm(Form* f);
   void removeForm(Form* f);
+  void formShown(Form* f);
   void formHidden(Form* f);
   void addTimer(Timer* t);
   void removeTimer(Timer* t);
@@ -102,6 +103,7 @@ class Application {
   Random random_;
   std::string title_;
   std::vector<Form*> forms_;
+  std::vector<Form*> shownOrder_;  // visible forms, the front-most last
   std::vector<Timer*> timers_;
   bool terminated_ = false;
   std::vector<MessageRecord> messages_;

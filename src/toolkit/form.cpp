@@ -69,6 +69,7 @@ void Form::show() {
   update();
   be.setVisible(window_, true);
   be.focus(window_);
+  app_.formShown(this);
 }
 
 void Form::hide() {

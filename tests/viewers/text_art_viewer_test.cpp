@@ -34,7 +34,6 @@ class TextArtViewer : public ViewerFixture {
   // viewer, which lay under the box.
   void dismissError() {
     app.dismissErrorBox();
-    backend.focus(v().windowId());
     pump();
   }
 };
