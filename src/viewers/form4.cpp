@@ -6,7 +6,6 @@
 #include "main/picture_files.h"
 #include "toolkit/application.h"
 #include "toolkit/text_renderer.h"
-#include "viewers/viewer_arrows.h"
 
 namespace artpack {
 namespace {
@@ -16,15 +15,8 @@ constexpr const char* kScrollNote = "NOTE: Use mousewheel or arrows to scroll.";
 }  // namespace
 
 TForm4::TForm4(tk::Application& app, TForm1& main)
-    : tk::Form(app, "Form4", {800, 600}), main_(main) {
-  MakeFullScreen(*this);
-  Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
+    : ViewerForm(app, main, "Form4", false) {
   Image1->autoSize = true;
-  Image1->setCursor(1);
-  next = &AddArrow(*this, "next", "arrow_next.bmp", 0, true);
-  last = &AddArrow(*this, "last", "arrow_last.bmp", 0, true);
-  last_hl = &AddArrow(*this, "last_hl", "arrow_last_hl.bmp", 2, false);
-  next_hl = &AddArrow(*this, "next_hl", "arrow_next_hl.bmp", 2, false);
 
   // The note: one line, sized to its text like an auto-sized label.
   tk::Font font;
@@ -41,18 +33,9 @@ TForm4::TForm4(tk::Application& app, TForm1& main)
 
   onShow = [this] { FormShow(); };
   onHide = [this] { FormHide(); };
-  onClick = [this] { FormClick(); };
   onKeyDown = [this](tk::Key k) { FormKeyDown(k); };
-  onKeyPress = [this](char32_t c) { FormKeyPress(c); };
-  onMouseMove = [this](tk::Point p) { FormMouseMove(p); };
   onMouseWheelUp = [this] { FormMouseWheelUp(); };
   onMouseWheelDown = [this] { FormMouseWheelDown(); };
-  Image1->onClick = [this] { Image1Click(); };
-  Image1->onMouseMove = [this](tk::Point p) { Image1MouseMove(p); };
-  last->onMouseMove = [this](tk::Point p) { lastMouseMove(p); };
-  next->onMouseMove = [this](tk::Point p) { nextMouseMove(p); };
-  last_hl->onClick = [this] { last_hlClick(); };
-  next_hl->onClick = [this] { next_hlClick(); };
 
   FormCreate();
 }
@@ -66,7 +49,7 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::FormShow() {
-  ArrangeArrows(*last, *next, *last_hl, *next_hl, app().backend().displayBounds().width());
+  ArrangeArrows();
   LayoutPicture();
 }
 
@@ -103,9 +86,6 @@ void TForm4::FormHide() {
   if (FileExists(path)) main_.imgbox->setPicture(LoadPictureFile(path));
 }
 
-void TForm4::FormClick() { hide(); }
-void TForm4::Image1Click() { hide(); }
-
 void TForm4::FormKeyDown(tk::Key key) {
   switch (key) {
     case tk::Key::Left: ShowPrevious(); break;
@@ -116,24 +96,8 @@ void TForm4::FormKeyDown(tk::Key key) {
   }
 }
 
-void TForm4::FormKeyPress(char32_t key) {
-  if (key == 27) hide();
-}
-
 void TForm4::FormMouseWheelUp() { ScrollUp(); }
 void TForm4::FormMouseWheelDown() { ScrollDown(); }
-
-void TForm4::HideTwins() {
-  if (last_hl->visible()) last_hl->setVisible(false);
-  if (next_hl->visible()) next_hl->setVisible(false);
-}
-
-void TForm4::FormMouseMove(tk::Point) { HideTwins(); }
-void TForm4::Image1MouseMove(tk::Point) { HideTwins(); }
-void TForm4::lastMouseMove(tk::Point) { last_hl->setVisible(true); }
-void TForm4::nextMouseMove(tk::Point) { next_hl->setVisible(true); }
-void TForm4::last_hlClick() { ShowPrevious(); }
-void TForm4::next_hlClick() { ShowNext(); }
 
 void TForm4::LoadEntry(int index) {
   // No existence test and no guard: a missing or broken file ends the step in the error box.
@@ -141,24 +105,14 @@ void TForm4::LoadEntry(int index) {
 }
 
 void TForm4::ShowPrevious() {
-  const int n = static_cast<int>(main_.AsciiFiles.size());
-  if (main_.CurrentAscii == 0) main_.CurrentAscii = n;
-  if (main_.CurrentAscii > 0) {
-    --main_.CurrentAscii;
-    LoadEntry(main_.CurrentAscii);
-  }
-  main_.SelectListEntry(main_.CurrentAscii, TForm1::ListContent::Ascii);
+  StepPrevious(main_.CurrentAscii, static_cast<int>(main_.AsciiFiles.size()),
+               TForm1::ListContent::Ascii, [this] { LoadEntry(main_.CurrentAscii); });
   LayoutPicture();
 }
 
 void TForm4::ShowNext() {
-  const int n = static_cast<int>(main_.AsciiFiles.size());
-  if (main_.CurrentAscii == n - 1) main_.CurrentAscii = -1;
-  if (main_.CurrentAscii < n - 1) {
-    ++main_.CurrentAscii;
-    LoadEntry(main_.CurrentAscii);
-  }
-  main_.SelectListEntry(main_.CurrentAscii, TForm1::ListContent::Ascii);
+  StepNext(main_.CurrentAscii, static_cast<int>(main_.AsciiFiles.size()),
+           TForm1::ListContent::Ascii, [this] { LoadEntry(main_.CurrentAscii); });
   LayoutPicture();
 }
 

@@ -1,0 +1,62 @@
+#include "viewers/viewer_form.h"
+
+#include "toolkit/application.h"
+#include "viewers/viewer_arrows.h"
+
+namespace artpack {
+
+ViewerForm::ViewerForm(tk::Application& app, TForm1& main, std::string name, bool twinsVisible)
+    : tk::Form(app, std::move(name), {800, 600}), main_(main) {
+  MakeFullScreen(*this);
+  Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
+  Image1->setCursor(1);
+  last = &AddArrow(*this, "last", "arrow_last.bmp", 0, true);
+  next = &AddArrow(*this, "next", "arrow_next.bmp", 0, true);
+  next_hl = &AddArrow(*this, "next_hl", "arrow_next_hl.bmp", 2, twinsVisible);
+  last_hl = &AddArrow(*this, "last_hl", "arrow_last_hl.bmp", 2, twinsVisible);
+
+  onClick = [this] { FormClick(); };
+  onKeyPress = [this](char32_t c) { FormKeyPress(c); };
+  onMouseMove = [this](tk::Point p) { FormMouseMove(p); };
+  Image1->onClick = [this] { Image1Click(); };
+  Image1->onMouseMove = [this](tk::Point p) { Image1MouseMove(p); };
+  last->onMouseMove = [this](tk::Point p) { lastMouseMove(p); };
+  next->onMouseMove = [this](tk::Point p) { nextMouseMove(p); };
+  last_hl->onClick = [this] { last_hlClick(); };
+  next_hl->onClick = [this] { next_hlClick(); };
+}
+
+void ViewerForm::FormKeyPress(char32_t key) {
+  if (key == 27) hide();
+}
+
+void ViewerForm::ArrangeArrows() {
+  artpack::ArrangeArrows(*last, *next, *last_hl, *next_hl, app().backend().displayBounds().width());
+}
+
+void ViewerForm::HideTwins() {
+  if (last_hl->visible()) last_hl->setVisible(false);
+  if (next_hl->visible()) next_hl->setVisible(false);
+}
+
+void ViewerForm::StepPrevious(int& current, int n, TForm1::ListContent content,
+                              const std::function<void()>& load) {
+  if (current == 0) current = n;
+  if (current > 0) {
+    --current;
+    load();
+  }
+  main_.SelectListEntry(current, content);
+}
+
+void ViewerForm::StepNext(int& current, int n, TForm1::ListContent content,
+                          const std::function<void()>& load) {
+  if (current == n - 1) current = -1;
+  if (current < n - 1) {
+    ++current;
+    load();
+  }
+  main_.SelectListEntry(current, content);
+}
+
+}  // namespace artpack
