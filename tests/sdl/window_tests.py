@@ -280,14 +280,22 @@ def wm_running():
 
 
 def start_openbox():
-    log = open(os.path.join(TMP, "openbox.log"), "w")
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=log, stderr=log)
-    try:
-        wait_until(wm_running, "openbox to take over the screen", timeout=20)
-    except Failure as e:
-        raise Failure(f"{e}; openbox {'ended' if wm.poll() is not None else 'runs'}, said: "
-                      f"{open(log.name).read()[-500:]!r}")
-    return wm
+    """Starts openbox and waits until it manages the screen; a start that fails at once (the
+    server was busy) is tried again."""
+    log_path = os.path.join(TMP, "openbox.log")
+    for attempt in range(3):
+        log = open(log_path, "w")
+        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=log, stderr=log)
+        try:
+            wait_until(lambda: wm.poll() is not None or wm_running(), "openbox to start", timeout=20)
+        except Failure:
+            pass
+        if wm.poll() is None and wm_running():
+            return wm
+        if wm.poll() is None:
+            wm.kill()
+        time.sleep(0.5)
+    raise Failure(f"openbox did not take over the screen; it said: {open(log_path).read()[-500:]!r}")
 
 
 _last_nudge = [0.0]
