@@ -90,6 +90,9 @@ class TForm1 : public tk::Form {
   void SelectListEntry(int index, ListContent content);
   // The preview shows `picture` (emptied first).
   void SetPreview(const tk::Picture& picture);
+  // Gives the preview a decoded picture from a viewer. The credits must not run then: they
+  // draw into the preview, which refuses drawing while it holds a decoded picture.
+  void LoadIntoPreview(const tk::Picture& picture);
 
   // --- browser state ---
   int CurrentGfx = 0, CurrentAscii = 0;

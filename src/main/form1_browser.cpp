@@ -48,6 +48,11 @@ void TForm1::SetPreview(const tk::Picture& picture) {
   imgbox->setPicture(picture);
 }
 
+void TForm1::LoadIntoPreview(const tk::Picture& picture) {
+  Timer(3).setEnabled(false);
+  imgbox->setPicture(picture);
+}
+
 void TForm1::ShowSelectedFile() {
   int i = 0;
   for (int k = 0; k < files->count(); ++k)

@@ -131,6 +131,10 @@ void Application::showError(const std::string& message) {
   // no control may keep the mouse.
   for (Form* f : forms_) f->cancelMouse();
   const std::string text = errorText(message);
+  // An error that repeats while its box is still up (a timer raising every tick) is shown once.
+  if (errorBoxOpen() && (text == shownError_ ||
+                         std::find(pendingErrors_.begin(), pendingErrors_.end(), text) != pendingErrors_.end()))
+    return;
   messages_.push_back({title_, text});
   pendingErrors_.push_back(text);
   if (!errorBoxOpen()) showNextError();
@@ -144,7 +148,8 @@ void Application::showNextError() {
     errorDialog_ = std::make_unique<ErrorDialog>(*this);
     errorDialog_->onDismiss = [this] { showNextError(); };
   }
-  errorDialog_->present(title_, pendingErrors_.front());
+  shownError_ = pendingErrors_.front();
+  errorDialog_->present(title_, shownError_);
   pendingErrors_.pop_front();
 }
 

@@ -108,6 +108,7 @@ class Application {
   bool terminated_ = false;
   std::vector<MessageRecord> messages_;
   std::deque<std::string> pendingErrors_;
+  std::string shownError_;
   std::unique_ptr<ErrorDialog> errorDialog_;
 };
 

@@ -79,8 +79,12 @@ void Form::hide() {
   formCaptured_ = false;
   buttonsDown_ = 0;
   app_.backend().setVisible(window_, false);
+  // The focus moves on also when the hide handler raises an error.
+  struct FocusOnExit {
+    Form* form;
+    ~FocusOnExit() { form->app_.formHidden(form); }
+  } focusOnExit{this};
   if (onHide) onHide();
-  app_.formHidden(this);
 }
 
 void Form::setShape(std::vector<Rect> rects) {

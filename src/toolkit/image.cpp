@@ -99,8 +99,6 @@ Rect Image::pictureRect() const {
       .offset(left(), top());
 }
 
-void Image::boundsChanged() { scaledVersion_ = ~uint64_t(0); }
-
 const Bitmap& Image::scaledFor(Size size) {
   if (scaledVersion_ != version_ || scaled_.size() != size) {
     scaled_ = scalePicture(picture_.bitmap(), size.w, size.h);

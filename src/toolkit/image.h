@@ -48,9 +48,6 @@ class Image : public Control {
 
   void paint(Bitmap& frame, const Rect& clip) override;
 
- protected:
-  void boundsChanged() override;
-
  private:
   void applyAutoSize();
   const Bitmap& scaledFor(Size size);

@@ -34,7 +34,7 @@ void TForm3::FormHide() {
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kGfxFolderSlash, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
-  if (FileExists(path)) main_.imgbox->setPicture(LoadPictureFile(path));
+  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path));
 }
 
 void TForm3::FormKeyDown(tk::Key key) {
@@ -48,9 +48,9 @@ void TForm3::GuardedStep(bool testExists) {
     const std::string path = ContentPath(kGfxFolderSlash, name);
     if (testExists) {
       if (!FileExists(path)) return;
-      main_.imgbox->setPicture(LoadPictureFile(path));
+      main_.LoadIntoPreview(LoadPictureFile(path));
     } else if (name != kKeptOnStepForward) {
-      main_.imgbox->setPicture(LoadPictureFile(path));
+      main_.LoadIntoPreview(LoadPictureFile(path));
     }
     Image1->setPicture(main_.imgbox->picture());
   } catch (...) {

@@ -83,7 +83,7 @@ void TForm4::FormHide() {
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kAsciiFolder, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
-  if (FileExists(path)) main_.imgbox->setPicture(LoadPictureFile(path));
+  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path));
 }
 
 void TForm4::FormKeyDown(tk::Key key) {

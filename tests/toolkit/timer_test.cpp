@@ -92,3 +92,25 @@ TEST(ErrorText, AddsAFullStopOnlyAfterCharactersSortingAfterIt) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(TimerTest, AnErrorRepeatingEveryTickShowsOneBox) {
+  Timer t(app, "T", 10, true);
+  int ticks = 0;
+  t.onTimer = [&] {
+    ++ticks;
+    throw std::runtime_error("Can only modify an image if it contains a bitmap");
+  };
+  advance(1000);
+  EXPECT_EQ(ticks, 100);
+  EXPECT_EQ(app.messagesShown().size(), 1u);
+  app.dismissErrorBox();
+  EXPECT_FALSE(app.errorBoxOpen());
+  advance(10);
+  EXPECT_EQ(app.messagesShown().size(), 2u);  // a new box once the first was closed
+}
+
+}  // namespace
+}  // namespace tk

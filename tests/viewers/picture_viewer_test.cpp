@@ -283,3 +283,35 @@ TEST_F(PictureViewer, StepsLeaveAListOfOtherContentAlone) {
 
 }  // namespace
 }  // namespace artpack
+
+namespace artpack {
+namespace {
+
+using namespace testing_support;
+
+class PictureViewerAndCredits : public ViewerFixture {
+ protected:
+  TForm3& v() { return *program->form3; }
+};
+
+// The main window can come in front of a viewer (a window manager raises it): the about
+// button then restarts the credits while the viewer is open. Closing the viewer puts a decoded
+// picture into the preview, which must stop the credits rather than fail on every tick.
+TEST_F(PictureViewerAndCredits, ClosingAfterAboutStopsTheCredits) {
+  picture("GFX", "a.png", 40, 30, kRed);
+  start({});
+  f().show();
+  f().btngfxClick();
+  f().imgboxClick();
+  ASSERT_TRUE(v().visible());
+  f().btnaboutClick();
+  EXPECT_TRUE(f().Timer(3).enabled());
+  v().hide();
+  EXPECT_FALSE(f().Timer(3).enabled());
+  tk::advanceClock(app, backend, 1000);
+  EXPECT_TRUE(app.messagesShown().empty());
+  EXPECT_EQ(colourOf(*f().imgbox), kRed);
+}
+
+}  // namespace
+}  // namespace artpack
