@@ -22,7 +22,11 @@ class RecordingEngine : public audio::AudioEngine {
  public:
   explicit RecordingEngine(audio::AudioEngine* inner) : inner_(inner) {}
   std::vector<EngineCall> log;
-  void mark(const std::string& what) { log.push_back({what}); }
+  void mark(const std::string& what) {
+    EngineCall c;
+    c.op = what;
+    log.push_back(std::move(c));
+  }
 
   bool BASS_Init(int device, uint32_t freq, uint32_t flags) override;
   void BASS_Free() override;
