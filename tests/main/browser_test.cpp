@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
-#include "runner/png_writer.h"
 
 namespace artpack {
 namespace {
@@ -11,11 +10,6 @@ using List = std::vector<std::string>;
 
 class Browser : public ProgramFixture {
  protected:
-  // A real PNG of the given size and colour at Artpack/<folder>/<name>.
-  void picture(const std::string& folder, const std::string& name, int w, int h, tk::Color c) {
-    tree.folder("Artpack/" + folder);
-    ASSERT_TRUE(WritePng(tk::Bitmap(w, h, c), tree.path() + "Artpack/" + folder + "/" + name));
-  }
   void SetUp() override {
     picture("GFX", "a.png", 40, 30, tk::colors::white);
     picture("GFX", "b.png", 50, 20, tk::colors::gray);
@@ -29,12 +23,6 @@ class Browser : public ProgramFixture {
     f().show();
     takeCalls();
   }
-  // The user chooses entry i of the list.
-  void choose(int i) {
-    f().files->setItemIndex(i);
-    app.guarded([&] { f().filesClick(); });
-  }
-  tk::Color previewColour() { return f().imgbox->picture().bitmap().pixel(0, 0); }
 };
 
 TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {

@@ -7,6 +7,7 @@
 
 #include "fake_engine.h"
 #include "main/program.h"
+#include "runner/png_writer.h"
 #include "temp_tree.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
@@ -40,6 +41,18 @@ class ProgramFixture : public testing::Test {
     if (!oldDir.empty()) (void)chdir(oldDir.c_str());
   }
   TForm1& f() { return *program->form1; }
+  // A real PNG of one colour at Artpack/<folder>/<name>.
+  void picture(const std::string& folder, const std::string& name, int w, int h, tk::Color c) {
+    tree.folder("Artpack/" + folder);
+    ASSERT_TRUE(WritePng(tk::Bitmap(w, h, c), tree.path() + "Artpack/" + folder + "/" + name));
+  }
+  // The user chooses entry i of the list showing.
+  void choose(int i) {
+    f().files->setItemIndex(i);
+    app.guarded([&] { f().filesClick(); });
+  }
+  tk::Color colourOf(const tk::Image& box) { return box.picture().bitmap().pixel(0, 0); }
+  tk::Color previewColour() { return colourOf(*f().imgbox); }
   std::vector<std::string> takeCalls() {
     auto c = std::move(engine.calls);
     engine.calls.clear();

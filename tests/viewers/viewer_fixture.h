@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "../main/program_fixture.h"
-#include "runner/png_writer.h"
 #include "toolkit/headless/headless_backend.h"
 
 namespace artpack::testing_support {
 
 class ViewerFixture : public ProgramFixture {
  protected:
-  // A real PNG of one colour at Artpack/<folder>/<name>.
-  void picture(const std::string& folder, const std::string& name, int w, int h, tk::Color c) {
-    tree.folder("Artpack/" + folder);
-    ASSERT_TRUE(WritePng(tk::Bitmap(w, h, c), tree.path() + "Artpack/" + folder + "/" + name));
-  }
   void broken(const std::string& folder, const std::string& name) {
     tree.file("Artpack/" + folder + "/" + name, "not a picture at all");
   }
@@ -53,13 +47,6 @@ class ViewerFixture : public ProgramFixture {
     backend.postMouse(tk::Event::Type::Wheel, p, tk::MouseButton::Left, notches);
     pump();
   }
-  // The user chooses entry i of the list showing.
-  void choose(int i) {
-    f().files->setItemIndex(i);
-    app.guarded([&] { f().filesClick(); });
-  }
-  tk::Color colourOf(const tk::Image& box) { return box.picture().bitmap().pixel(0, 0); }
-  tk::Color previewColour() { return colourOf(*f().imgbox); }
   size_t messages() const { return app.messagesShown().size(); }
 };
 
