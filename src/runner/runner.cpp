@@ -76,7 +76,10 @@ class Runner {
     engine_ = audio::makeEngine(std::move(output));
     recorder_ = std::make_unique<RecordingEngine>(engine_.get());
     backend_.clockListeners.push_back([this](int64_t ms) { output_->advanceTo(ms); });
-    if (o.seeded) app_.random().seed(static_cast<uint64_t>(o.seed));
+    if (o.seeded) {
+      app_.random().seed(static_cast<uint64_t>(o.seed));
+      backend_.seedBase = static_cast<uint64_t>(o.seed);  // start-up seeds from the clock
+    }
     program_ = std::make_unique<Program>(app_, ProgramSetup{o.programFolder, recorder_.get()});
     if (!o.hold) showMainWindow();
   }

@@ -29,6 +29,10 @@ class HeadlessBackend : public Backend {
 
   // --- Backend ---
   int64_t nowMs() override { return now_; }
+  // The program seeds its random generator "from the clock": here the virtual clock plus a
+  // base that a test or the runner may set, so runs repeat and can still be varied.
+  uint64_t clockSeed() override { return seedBase + static_cast<uint64_t>(now_); }
+  uint64_t seedBase = 0;
   bool waitEvent(Event& out, int64_t deadlineMs) override;
   WindowId createWindow(Size clientSize) override;
   void destroyWindow(WindowId id) override { windows_.erase(id); }
