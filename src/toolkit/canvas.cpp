@@ -129,10 +129,11 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
   const Rect vis = cell.intersect(area());
   const Color fg = font.color;
   for (int py = vis.top; py < vis.bottom; ++py) {
-    const uint8_t* cov = mask.coverage.data() + size_t(py - y) * mask.width - x;
+    // Index from the mask's own column so the pointer never leaves the mask.
+    const uint8_t* cov = mask.coverage.data() + size_t(py - y) * mask.width;
     Color* row = bmp_->row(py);
     for (int px = vis.left; px < vis.right; ++px) {
-      const int a = cov[px];
+      const int a = cov[px - x];
       if (a == 0) continue;
       const Color bg = row[px];
       auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
