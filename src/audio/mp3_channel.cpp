@@ -13,25 +13,27 @@ namespace audio {
 namespace {
 
 // libmpg123 reads through these from the bytes in memory: no file access on the audio thread.
+// The stream it sees starts at `base`, where the audio begins (after any tags and padding).
 struct MemoryReader {
   const std::vector<unsigned char>* bytes = nullptr;
-  size_t pos = 0;
+  size_t base = 0;
+  size_t pos = 0;  // from base
+  size_t size() const { return bytes->size() - base; }
 };
 
 mpg123_ssize_t readMemory(void* handle, void* buffer, size_t count) {
   auto* r = static_cast<MemoryReader*>(handle);
-  const size_t n = std::min(count, r->bytes->size() - r->pos);
-  std::memcpy(buffer, r->bytes->data() + r->pos, n);
+  const size_t n = std::min(count, r->size() - r->pos);
+  std::memcpy(buffer, r->bytes->data() + r->base + r->pos, n);
   r->pos += n;
   return mpg123_ssize_t(n);
 }
 
 off_t seekMemory(void* handle, off_t offset, int whence) {
   auto* r = static_cast<MemoryReader*>(handle);
-  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->pos)
-                                                                 : off_t(r->bytes->size());
+  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->pos) : off_t(r->size());
   const off_t to = base + offset;
-  if (to < 0 || to > off_t(r->bytes->size())) return -1;
+  if (to < 0 || to > off_t(r->size())) return -1;
   r->pos = size_t(to);
   return to;
 }
@@ -59,19 +61,32 @@ Mpg123Ptr newDecoder(MemoryReader& reader) {
   return h;
 }
 
-// Bytes taken by an ID3v2 tag at the start (header, body and optional footer), else 0.
-size_t id3v2Size(const std::vector<unsigned char>& b) {
-  if (b.size() < 10 || b[0] != 'I' || b[1] != 'D' || b[2] != '3') return 0;
+// Bytes taken by an ID3v2 tag at `at` (header, body and optional footer), else 0.
+size_t id3v2Size(const std::vector<unsigned char>& b, size_t at) {
+  if (b.size() - at < 10 || b[at] != 'I' || b[at + 1] != 'D' || b[at + 2] != '3') return 0;
   size_t body = 0;
-  for (int i = 6; i < 10; ++i) body = (body << 7) | (b[i] & 0x7F);
-  return 10 + body + ((b[5] & 0x10) ? 10 : 0);
+  for (size_t i = 6; i < 10; ++i) body = (body << 7) | (b[at + i] & 0x7F);
+  return 10 + body + ((b[at + 5] & 0x10) ? 10 : 0);
+}
+
+// Where the audio begins: after every ID3v2 tag in a row (taggers stack them, album art makes
+// them large) and the zero padding behind them. At most the file's size.
+size_t audioStart(const std::vector<unsigned char>& b) {
+  size_t at = 0;
+  while (at < b.size()) {
+    const size_t tag = id3v2Size(b, at);
+    if (tag == 0) break;
+    at = std::min(b.size(), at + tag);
+  }
+  while (at < b.size() && b[at] == 0) ++at;
+  return at;
 }
 
 // A module, a text file or zeros can still hold a few bytes that parse as a frame header
 // (libmpg123 then decodes Layer I noise, having searched far into the file at its start);
 // a real stream is a chain of headers that begins near the start.
-bool startsWithFrameChain(const std::vector<unsigned char>& bytes) {
-  MemoryReader reader{&bytes, 0};
+bool startsWithFrameChain(const std::vector<unsigned char>& bytes, size_t start) {
+  MemoryReader reader{&bytes, start, 0};
   Mpg123Ptr h = newDecoder(reader);
   if (!h) return false;
   mpg123_frameinfo first{}, prev{};
@@ -83,7 +98,7 @@ bool startsWithFrameChain(const std::vector<unsigned char>& bytes) {
     if (mpg123_info(h.get(), &fi) != MPG123_OK || fi.framesize <= 0) return false;
     const off_t pos = mpg123_framepos(h.get());
     if (i == 0) {
-      if (pos < 0 || size_t(pos) > id3v2Size(bytes) + kMp3ResyncLimit) return false;
+      if (pos < 0 || pos > kMp3ResyncLimit) return false;
       first = fi;
     } else if (fi.layer != first.layer || fi.rate != first.rate || fi.mode != first.mode ||
                fi.version != first.version || pos != prevPos + prev.framesize) {
@@ -97,8 +112,8 @@ bool startsWithFrameChain(const std::vector<unsigned char>& bytes) {
 
 class Mp3Channel : public Channel {
  public:
-  Mp3Channel(std::vector<unsigned char> bytes, bool loop)
-      : bytes_(std::move(bytes)), reader_{&bytes_, 0}, loop_(loop) {}
+  Mp3Channel(std::vector<unsigned char> bytes, size_t start, bool loop)
+      : bytes_(std::move(bytes)), reader_{&bytes_, start, 0}, loop_(loop) {}
 
   bool start() {
     decoder_ = newDecoder(reader_);
@@ -136,8 +151,9 @@ class Mp3Channel : public Channel {
 }  // namespace
 
 std::unique_ptr<Channel> openMp3(std::vector<unsigned char> bytes, uint32_t flags) {
-  if (!startsWithFrameChain(bytes)) return nullptr;
-  auto ch = std::make_unique<Mp3Channel>(std::move(bytes), (flags & kLoop) != 0);
+  const size_t start = audioStart(bytes);
+  if (!startsWithFrameChain(bytes, start)) return nullptr;
+  auto ch = std::make_unique<Mp3Channel>(std::move(bytes), start, (flags & kLoop) != 0);
   if (!ch->start()) return nullptr;
   return ch;
 }

@@ -1,6 +1,6 @@
 #include "toolkit/image.h"
 
-#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "toolkit/form.h"
@@ -12,20 +12,22 @@ Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional
   int dw = w, dh = h;
   if (stretch || (proportional && (w > cw || h > ch))) {
     if (proportional && w > 0 && h > 0) {
-      const double r = double(w) / double(h);
+      // trunc(c / r) and trunc(c * r) with r = w / h, in exact integers: a double quotient
+      // that should be whole can land just below it and lose a pixel.
+      const auto scaleBy = [](int c, int num, int den) { return int(int64_t(c) * num / den); };
       if (w > h) {
         dw = cw;
-        dh = static_cast<int>(std::trunc(cw / r));
+        dh = scaleBy(cw, h, w);
         if (dh > ch) {
           dh = ch;
-          dw = static_cast<int>(std::trunc(ch * r));
+          dw = scaleBy(ch, w, h);
         }
       } else {
         dh = ch;
-        dw = static_cast<int>(std::trunc(ch * r));
+        dw = scaleBy(ch, w, h);
         if (dw > cw) {
           dw = cw;
-          dh = static_cast<int>(std::trunc(cw / r));
+          dh = scaleBy(cw, h, w);
         }
       }
     } else {
@@ -119,14 +121,14 @@ void Image::paint(Bitmap& frame, const Rect& clip) {
   const Color key = keyed ? original.pixel(0, original.height() - 1) : 0;
   const bool alpha = src.hasAlpha();
   for (int y = area.top; y < area.bottom; ++y) {
-    const Color* s = src.row(y - dest.top) - dest.left;
+    const Color* s = src.row(y - dest.top);  // column x of the frame is s[x - dest.left]
     Color* d = frame.row(y);
     if (!keyed && !alpha) {
-      std::copy(s + area.left, s + area.right, d + area.left);
+      std::copy(s + (area.left - dest.left), s + (area.right - dest.left), d + area.left);
       continue;
     }
     for (int x = area.left; x < area.right; ++x) {
-      const Color c = s[x];
+      const Color c = s[x - dest.left];
       if (keyed && c == key) continue;
       const int a = alpha ? src.alphaAt(x - dest.left, y - dest.top) : 255;
       if (a == 255) {

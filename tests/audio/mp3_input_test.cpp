@@ -16,11 +16,22 @@ namespace {
 // An MPEG-1 Layer III header: 128 kbit/s, 44100 Hz, joint stereo; its frame is 417 bytes.
 const Bytes kHeader = {0xFF, 0xFB, 0x90, 0x64};
 
-Bytes id3Tag() {
+// An ID3v2.3 tag with a title frame, and `padding` zero bytes inside the tag (album art and
+// tag editors make tags of many kilobytes).
+Bytes id3Tag(size_t padding = 0) {
   const std::string frame = std::string("TIT2") + std::string("\0\0\0\x06\0\0\0", 7) + "title";
-  Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, uint8_t(frame.size())};
+  const size_t body = frame.size() + padding;
+  Bytes b = {'I', 'D', '3', 3, 0, 0};
+  for (int shift : {21, 14, 7, 0}) b.push_back(uint8_t((body >> shift) & 0x7F));  // syncsafe
   b.insert(b.end(), frame.begin(), frame.end());
+  b.insert(b.end(), padding, 0);
   return b;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
 }
 
 Bytes randomBytes(size_t n, unsigned seed) {
@@ -47,6 +58,8 @@ TEST(Mp3Input, NonMpegFilesGiveNoStream) {
       {"zeros", Bytes(65536, 0)},
       {"text", textBytes},
       {"ID3 tag alone", id3Tag()},
+      {"ID3 tags and padding alone", concat({id3Tag(), id3Tag(5000), Bytes(3000, 0)})},
+      {"module behind a tag", concat({id3Tag(), makeModFile("not a stream", 64)})},
       {"module renamed", makeModFile("not a stream", 64)},
       {"random bytes", randomBytes(50000, 7)},
       {"one header then zeros", strayHeaders(20000, 1)},
@@ -85,12 +98,21 @@ TEST(Mp3Input, RealStreamsAreTakenAlsoBehindATag) {
   TempDir dir;
   const std::string plain = makeSineMp3(dir, "plain", 44100, 2, 0.5, 500, 0.5);
   const std::string mono = makeSineMp3(dir, "mono", 22050, 1, 0.5, 500, 0.5);
-  Bytes tagged = id3Tag();
   const Bytes body = readFile(plain);
-  tagged.insert(tagged.end(), body.begin(), body.end());
-  writeFile(dir.file("tagged.mp3"), tagged);
+  struct Variant { const char* name; Bytes bytes; };
+  const Variant variants[] = {
+      {"tagged.mp3", concat({id3Tag(), body})},
+      {"large_tag.mp3", concat({id3Tag(20000), body})},
+      {"stacked_tags.mp3", concat({id3Tag(), id3Tag(20000), body})},
+      {"padded_tag.mp3", concat({id3Tag(), Bytes(6000, 0), body})},
+  };
+  std::vector<std::string> paths = {plain, mono};
+  for (const Variant& v : variants) {
+    writeFile(dir.file(v.name), v.bytes);
+    paths.push_back(dir.file(v.name));
+  }
   Rig rig;
-  for (const std::string& path : {plain, mono, dir.file("tagged.mp3")}) {
+  for (const std::string& path : paths) {
     const Handle h = rig.engine().BASS_StreamCreateFile(path, kLoop);
     ASSERT_NE(h, 0u) << path;
     rig.engine().BASS_ChannelPlay(h, true);

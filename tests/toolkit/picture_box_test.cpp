@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{10, 10, 466, 273, true, false, true, Rect::fromSize(0, 0, 466, 273)},
         // Stretch with proportional scales a wide picture to the width.
         LayoutCase{1500, 2000, 1024, 2000, true, true, false, Rect::fromSize(0, 0, 1024, 1365)},
+        // Scaled sizes that come out whole are not a pixel short (273 * 324 / 364 = 243,
+        // 1024 * 930 / 1280 = 744).
+        LayoutCase{324, 364, 466, 273, false, true, true, Rect::fromSize(111, 0, 243, 273)},
+        LayoutCase{1280, 930, 1024, 768, false, true, true, Rect::fromSize(0, 12, 1024, 744)},
         // Centring a picture larger than the box without scaling: negative offsets truncate to zero.
         LayoutCase{101, 51, 100, 50, false, false, true, Rect::fromSize(0, 0, 101, 51)},
         LayoutCase{103, 53, 100, 50, false, false, true, Rect::fromSize(-1, -1, 103, 53)}));
