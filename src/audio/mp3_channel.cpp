@@ -85,6 +85,9 @@ size_t audioStart(const std::vector<unsigned char>& b) {
 // A module, a text file or zeros can still hold a few bytes that parse as a frame header
 // (libmpg123 then decodes Layer I noise, having searched far into the file at its start);
 // a real stream is a chain of headers that begins near the start.
+// Stereo and joint stereo may alternate within a stream; the channel count may not.
+bool isMono(const mpg123_frameinfo& fi) { return fi.mode == MPG123_M_MONO; }
+
 bool startsWithFrameChain(const std::vector<unsigned char>& bytes, size_t start) {
   MemoryReader reader{&bytes, start, 0};
   Mpg123Ptr h = newDecoder(reader);
@@ -100,8 +103,8 @@ bool startsWithFrameChain(const std::vector<unsigned char>& bytes, size_t start)
     if (i == 0) {
       if (pos < 0 || pos > kMp3ResyncLimit) return false;
       first = fi;
-    } else if (fi.layer != first.layer || fi.rate != first.rate || fi.mode != first.mode ||
-               fi.version != first.version || pos != prevPos + prev.framesize) {
+    } else if (fi.layer != first.layer || fi.rate != first.rate || fi.version != first.version ||
+               isMono(fi) != isMono(first) || pos != prevPos + prev.framesize) {
       return false;
     }
     prev = fi;

@@ -48,6 +48,21 @@ Bytes strayHeaders(size_t spacing, int count) {
   return b;
 }
 
+// Encoders may switch frame by frame between stereo and joint stereo. Rewrites every other
+// frame header of an MPEG-1 Layer III stream from joint stereo to plain stereo.
+Bytes alternateStereoModes(Bytes b) {
+  static const int kKbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static const int kRates[] = {44100, 48000, 32000};
+  size_t at = 0;
+  while (at + 4 <= b.size() && !(b[at] == 0xFF && (b[at + 1] & 0xFE) == 0xFA)) ++at;
+  for (int n = 0; at + 4 <= b.size() && b[at] == 0xFF && (b[at + 1] & 0xFE) == 0xFA; ++n) {
+    const int kbps = kKbps[(b[at + 2] >> 4) % 15], rate = kRates[((b[at + 2] >> 2) & 3) % 3];
+    if (n % 2 == 1) b[at + 3] &= 0x3F;
+    at += size_t(144000 * kbps / rate + ((b[at + 2] >> 1) & 1));
+  }
+  return b;
+}
+
 TEST(Mp3Input, NonMpegFilesGiveNoStream) {
   struct Case { const char* name; Bytes bytes; };
   const std::string text = "This is a text file and not a stream of MPEG audio frames.\n";
@@ -105,6 +120,7 @@ TEST(Mp3Input, RealStreamsAreTakenAlsoBehindATag) {
       {"large_tag.mp3", concat({id3Tag(20000), body})},
       {"stacked_tags.mp3", concat({id3Tag(), id3Tag(20000), body})},
       {"padded_tag.mp3", concat({id3Tag(), Bytes(6000, 0), body})},
+      {"mixed_stereo_modes.mp3", alternateStereoModes(body)},
   };
   std::vector<std::string> paths = {plain, mono};
   for (const Variant& v : variants) {
