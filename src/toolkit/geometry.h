@@ -1,6 +1,7 @@
 #pragma once
 // Plain geometry in pixels. Rectangles are half-open: [left, right) x [top, bottom).
 #include <algorithm>
+#include <ostream>
 
 namespace tk {
 
@@ -37,5 +38,14 @@ struct Rect {
   Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   bool operator==(const Rect&) const = default;
 };
+
+// Readable in test failures and logs.
+inline std::ostream& operator<<(std::ostream& os, const Point& p) {
+  return os << "(" << p.x << ", " << p.y << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.w << " x " << s.h; }
+inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << "(" << r.left << ", " << r.top << ") " << r.width() << " x " << r.height();
+}
 
 }  // namespace tk
