@@ -29,6 +29,7 @@ check, wait_until, xdo, geometry, position = wt.check, wt.wait_until, wt.xdo, wt
 BACK = 0x20A040
 TITLE = "[KRYLA Artpack #2]"
 PREVIEW = (157, 200, 466, 273)
+ASSETS = os.path.dirname(SKIN)
 
 
 def skin_mask():
@@ -140,11 +141,48 @@ def scenario_drag(with_wm):
     return [app]
 
 
+def arrow_pixels(name):
+    """An arrow picture's pixels and where they are not its key colour."""
+    img = wt.packed(np.asarray(Image.open(os.path.join(ASSETS, name)).convert("RGB")).astype(np.uint32))
+    return img, img != 0xFF00FF
+
+
+def scenario_viewer_arrows():
+    app = Presenter()
+    wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    x, y = position(app.window)
+    wt.click_at(x + 660, y + 338)  # GFX: the first picture goes into the preview
+    time.sleep(0.5)
+    px, py = x + PREVIEW[0] + 150, y + PREVIEW[1] + 100
+    wt.click_at(px, py)  # the picture viewer opens under the resting pointer
+    lit_last, key_last = arrow_pixels("arrow_last_hl.bmp")
+    lit_next, key_next = arrow_pixels("arrow_next_hl.bmp")
+    plain_last, _ = arrow_pixels("arrow_last.bmp")
+
+    def arrows_show(last, nxt):
+        shot = wt.window_pixels(0, 0, 1024, 768)
+        got_last, got_next = shot[8:51, 434:473], shot[8:51, 512:551]
+        return [True] if ((got_last[key_last] == last[key_last]).all()
+                          and (got_next[key_next] == nxt[key_next]).all()) else None
+    wait_until(lambda: arrows_show(lit_last, lit_next), "both lit arrows at the first opening")
+    time.sleep(0.5)
+    check(arrows_show(lit_last, lit_next), "the lit arrows went out although the pointer rested")
+    # A move over the picture puts them out; over an arrow, lights that one.
+    xdo("mousemove", "--sync", px + 20, py + 10)
+    wait_until(lambda: arrows_show(plain_last, arrow_pixels("arrow_next.bmp")[0]),
+               "the plain arrows after a move over the picture")
+    xdo("mousemove", "--sync", 450, 30)
+    wait_until(lambda: arrows_show(lit_last, arrow_pixels("arrow_next.bmp")[0]),
+               "the lit last arrow under the pointer")
+    return [app]
+
+
 SCENARIOS = {
     "shape": scenario_shape,
     "behind": scenario_behind,
     "drag_nowm": lambda: scenario_drag(False),
     "drag_openbox": lambda: scenario_drag(True),
+    "viewer_arrows": scenario_viewer_arrows,
 }
 
 if __name__ == "__main__":

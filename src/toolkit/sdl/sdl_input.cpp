@@ -44,6 +44,18 @@ Event make(Event::Type type, WindowId window, Point pos = {}) {
   return ev;
 }
 
+// Notes where the pointer is; false when it has not moved. X reports a motion when a window
+// appears under a resting pointer (entering it), which is no move of the user's.
+bool pointerMoved(SdlBackend::State& s, WindowId id, Point pos) {
+  const SdlWindow* w = s.find(id);
+  if (!w) return true;
+  const Point root{w->pos.x + pos.x, w->pos.y + pos.y};
+  const bool moved = !s.pointerKnown || root != s.pointerRoot;
+  s.pointerKnown = true;
+  s.pointerRoot = root;
+  return moved;
+}
+
 void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
   WindowId id = s.idOf(e.windowID);
   if (!id) return;
@@ -78,6 +90,7 @@ void buttonEvent(SdlBackend::State& s, const SDL_MouseButtonEvent& e) {
   MouseButton b;
   if (!id || !mouseButton(e.button, b)) return;
   bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  pointerMoved(s, id, {e.x, e.y});
   if (down) {
     s.pressWindow = id;
     s.pressPos = {e.x, e.y};
@@ -115,7 +128,8 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
     case SDL_QUIT: s.pending.push_back(make(Event::Type::Quit, 0)); break;
     case SDL_WINDOWEVENT: windowEvent(s, e.window); break;
     case SDL_MOUSEMOTION:
-      if (WindowId id = s.idOf(e.motion.windowID); id && !moving)
+      if (WindowId id = s.idOf(e.motion.windowID);
+          id && pointerMoved(s, id, {e.motion.x, e.motion.y}) && !moving)
         s.pending.push_back(make(Event::Type::MouseMove, id, {e.motion.x, e.motion.y}));
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -59,6 +59,10 @@ struct SdlBackend::State {
   // some 200 ms late, and keys typed meanwhile carry no window: they go here.
   WindowId keyFocus = 0;
 
+  // Where the pointer was last reported, in screen coordinates.
+  bool pointerKnown = false;
+  Point pointerRoot;
+
   // The last press, for the move that its handler may start.
   WindowId pressWindow = 0;
   Point pressPos;
