@@ -89,6 +89,11 @@ def scenario_shape():
         diff = int((got != expected).sum())
         check(diff == 0, f"{kind} shape differs from the skin's outline in {diff} pixels")
     check(not expected.all(), "the outline is a plain rectangle")
+    # No frame either from a window manager that starts after the program.
+    hints = subprocess.run(["xprop", "-id", str(app.window), "_MOTIF_WM_HINTS"], capture_output=True,
+                           text=True).stdout
+    check(hints.split("=")[-1].split(",")[:3] == [" 0x2", " 0x0", " 0x0"],
+          f"the window asks for no decorations: {hints.strip()}")
     return [app]
 
 

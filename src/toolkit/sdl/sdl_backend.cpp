@@ -110,6 +110,7 @@ WindowId SdlBackend::createWindow(Size clientSize) {
     s_->shape = x11::queryShapeSupport(s_->display);
     s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   }
+  x11::markUndecorated(w.x);
   if (s_->icon) SDL_SetWindowIcon(win, s_->icon);
   return id;
 }

@@ -77,6 +77,18 @@ void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support) 
   XFlush(d);
 }
 
+void markUndecorated(Handle h) {
+  Display* d = dpy(h.display);
+  if (!d || !h.window) return;
+  // The Motif hints: flags (2: decorations given), functions, decorations (0: none), input
+  // mode, status.
+  const long hints[5] = {2, 0, 0, 0, 0};
+  const Atom prop = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, h.window, prop, prop, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(d);
+}
+
 bool wmSupportsMoveResize(void* display) {
   Display* d = dpy(display);
   Window root = DefaultRootWindow(d);

@@ -29,6 +29,10 @@ ShapeSupport queryShapeSupport(void* display);
 // rectangle.
 void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support);
 
+// Asks any window manager, also one that starts later, to draw no frame around the window.
+// (SDL writes this hint only when some window manager has already defined its name.)
+void markUndecorated(Handle h);
+
 // True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
 bool wmSupportsMoveResize(void* display);
 
