@@ -318,6 +318,10 @@ int main(int argc, char** argv) {
   }
   char cwd[4096];
   const std::string startDir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+  // Like the screenshot paths, a relative program folder is taken from where the runner was
+  // started, not from --workdir.
+  if (!options.programFolder.empty() && options.programFolder[0] != '/')
+    options.programFolder = startDir + "/" + options.programFolder;
   if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) {
     std::perror("runner: --workdir");
     return 2;

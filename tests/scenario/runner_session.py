@@ -10,11 +10,11 @@ RUNNER = os.environ.get("ARTPACK_RUNNER", "")
 ROOT = os.environ.get("ARTPACK_ROOT", os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
-def run(commands, program_folder, workdir=None, extra=()):
+def run(commands, program_folder, workdir=None, extra=(), cwd=None):
     args = [RUNNER, "--program-folder", program_folder, "--workdir", workdir or program_folder,
             "--seed", "7", *extra]
     out = subprocess.run(args, input="\n".join(commands) + "\n", capture_output=True, text=True,
-                         timeout=120)
+                         timeout=120, cwd=cwd)
     if out.returncode != 0:
         raise AssertionError(f"runner failed ({out.returncode}): {out.stderr}")
     return [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]

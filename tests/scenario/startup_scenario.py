@@ -1,4 +1,6 @@
 """Start-up through the scripted runner: catalogue, theme, timers, Esc."""
+import os
+
 from runner_session import Checks, ContentTree, run
 
 c = Checks()
@@ -35,5 +37,11 @@ with ContentTree() as tree:
     c.eq("empty lists", (s["MusicFiles"], s["GfxFiles"], s["AsciiFiles"]), ([], [], []))
     c.eq("no theme: silent", (s["AudioReady"], s["MusicHandle"]), (False, False))
     c.eq("no engine calls", s["engineCalls"], [{"op": "MainWindowShown", "role": ""}])
+
+# Relative folders are taken from where the runner starts (the README's example).
+with ContentTree(gfx=["p.png"]) as tree:
+    parent, name = os.path.split(tree.path)
+    s = run(["state"], name, cwd=parent)[0]
+    c.eq("catalogue from a relative program folder", s["GfxFiles"], ["p.png"])
 
 c.done()
