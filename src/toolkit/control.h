@@ -59,6 +59,7 @@ class Control {
   virtual void click() { if (onClick) onClick(); }
   // Keyboard and wheel, for a control that has the focus; true when handled.
   virtual bool keyDown(Key key) { return false; }
+  virtual void keyChar(char32_t ch) {}
   virtual bool wheel(int notches) { return false; }
   virtual void focusChanged(bool focused) {}
 

@@ -238,6 +238,7 @@ void Form::dispatchKey(const Event& e) {
     if (focus_ && focus_->visible()) focus_->keyDown(e.key);
   } else {
     if (formFirst && onKeyPress) onKeyPress(e.ch);
+    if (focus_ && focus_->visible()) focus_->keyChar(e.ch);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/name_order.h"
 #include "toolkit/text_renderer.h"
+#include "toolkit/utf8.h"
 
 namespace tk {
 
@@ -141,6 +142,26 @@ bool ListBox::keyDown(Key key) {
   next = std::clamp(next, 0, count() - 1);
   if (next != cur) chooseByUser(next);
   return true;
+}
+
+namespace {
+
+char32_t foldAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+}  // namespace
+
+void ListBox::keyChar(char32_t ch) {
+  if (ch < U' ' || ch == 0x7F || count() == 0) return;  // control characters: Esc, Return...
+  // The next entry after the selection whose first character is `ch`, round to the start;
+  // typing the same letter again goes on to the next such entry.
+  for (int step = 1; step <= count(); ++step) {
+    const int i = (std::max(selected_, -1) + step) % count();
+    const std::u32string head = decodeUtf8(std::string_view(items_[i]).substr(0, 4));
+    if (!head.empty() && foldAscii(head.front()) == foldAscii(ch)) {
+      if (i != selected_) chooseByUser(i);
+      return;
+    }
+  }
 }
 
 bool ListBox::wheel(int notches) {

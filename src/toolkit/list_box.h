@@ -1,8 +1,9 @@
 #pragma once
 // A borderless list box that keeps its entries in file-name order (the order the catalogue
 // uses), with one selection, a slim vertical scroll bar when the entries do not fit, mouse,
-// wheel and keyboard. Every choice the user makes raises onClick; selecting from code raises
-// nothing and scrolls the entry into view. It is the one control that takes the focus.
+// wheel and keyboard (a typed character jumps to the next entry starting with it). Every
+// choice the user makes raises onClick; selecting from code raises nothing and scrolls the
+// entry into view. It is the one control that takes the focus.
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class ListBox : public Control {
   void mouseUp(MouseButton b, Point p) override;
   void click() override {}  // clicks are raised on the user's choice, see chooseByUser
   bool keyDown(Key key) override;
+  void keyChar(char32_t ch) override;
   bool wheel(int notches) override;
 
   static constexpr int kScrollBarWidth = 8;

@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 to code points, for SDL's text input. Malformed bytes become U+FFFD, one per byte,
-// so a broken sequence never swallows the characters after it.
+// UTF-8 to code points (text input, type-ahead in lists). Malformed bytes become U+FFFD, one
+// per byte, so a broken sequence never swallows the characters after it.
 #include <string>
 #include <string_view>
 

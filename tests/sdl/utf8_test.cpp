@@ -1,5 +1,5 @@
 // Decoding of SDL's UTF-8 text input into typed characters.
-#include "toolkit/sdl/utf8.h"
+#include "toolkit/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -62,6 +62,37 @@ TEST_F(ListBoxTest, KeysChooseAndRaiseTheClick) {
   }
 }
 
+TEST_F(ListBoxTest, TypedCharactersJumpToTheNextEntryStartingWithThem) {
+  list.clear();
+  for (const char* n : {"alpha.png", "Beta.png", "bravo.png", "charlie.png", "\xC3\x9C" "ber.png", ""})
+    list.add(n);
+  std::vector<char32_t> pressed;
+  form.keyPreview = true;  // as in the main window, which ends on Esc
+  form.onKeyPress = [&](char32_t c) { pressed.push_back(c); };
+  mouse(Event::Type::MouseDown, 20, 10 + 5);  // focus the list on "": the empty entry sorts first
+  mouse(Event::Type::MouseUp, 20, 10 + 5);
+  ASSERT_EQ(form.focused(), &list);
+  clicks = 0;
+  struct Step { char32_t ch; const char* selected; int clicks; };
+  const Step steps[] = {
+      {U'b', "Beta.png", 1},      {U'B', "bravo.png", 2},    {U'b', "Beta.png", 3},  // round again
+      {U'x', "Beta.png", 3},      {U'\x1B', "Beta.png", 3},  // no entry; a control character
+      {U'\u00DC', "\xC3\x9C" "ber.png", 4}, {U'c', "charlie.png", 5}, {U'C', "charlie.png", 5},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(testing::Message() << "character " << uint32_t(st.ch));
+    Event e;
+    e.type = Event::Type::KeyChar;
+    e.window = form.windowId();
+    e.ch = st.ch;
+    form.handleEvent(e);
+    ASSERT_GE(list.itemIndex(), 0);
+    EXPECT_EQ(list.item(list.itemIndex()), st.selected);
+    EXPECT_EQ(clicks, st.clicks);
+  }
+  EXPECT_EQ(pressed.size(), std::size(steps));  // the form still sees every character first
+}
+
 TEST_F(ListBoxTest, MouseClickOnARowChoosesIt) {
   mouse(Event::Type::MouseDown, 20, 10 + 3 * 12 + 5);
   mouse(Event::Type::MouseUp, 20, 10 + 3 * 12 + 5);

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "toolkit/sdl/sdl_state.h"
-#include "toolkit/sdl/utf8.h"
+#include "toolkit/utf8.h"
 
 namespace tk {
 
