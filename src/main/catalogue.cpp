@@ -52,12 +52,13 @@ std::vector<std::string> BuildFileList(const std::string& folder,
     names.insert(names.end(), std::make_move_iterator(found.begin()),
                  std::make_move_iterator(found.end()));
   }
-  // Sort by precomputed keys: the same order as compareNames, one key per name.
+  // Sort by precomputed keys: the same order as compareNames, one key per name. Names that
+  // differ by case alone compare equal; their bytes decide, so the order does not depend on
+  // the folder's. (The list box keeps equal entries in the order they are added.)
   std::vector<std::pair<std::string, std::string>> keyed;
   keyed.reserve(names.size());
   for (auto& n : names) keyed.emplace_back(tk::nameSortKey(n), std::move(n));
-  std::sort(keyed.begin(), keyed.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> list;
   list.reserve(keyed.size());
   for (auto& [key, name] : keyed) list.push_back(name.size() > 3 ? std::move(name) : std::string());

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"short names counted but empty", {".it", "ab.xm"}, {"", "ab.xm"}, -1},
         CatalogueCase{"unlisted extensions ignored", {"a.wav", "b.txt", "c.mp3", "d.xmx", "e.mod.bak"}, {"c.mp3"}, -1},
         CatalogueCase{"hidden files included", {".hidden.xm", "v.xm"}, {".hidden.xm", "v.xm"}, -1},
+        CatalogueCase{"case-only twins in byte order", {"b.xm", "B.xm", "a.MOD", "A.mod"}, {"A.mod", "a.MOD", "B.xm", "b.xm"}, -1},
+        CatalogueCase{"the same, made the other way round", {"A.mod", "a.MOD", "B.xm", "b.xm"}, {"A.mod", "a.MOD", "B.xm", "b.xm"}, -1},
         CatalogueCase{"every mask", {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, -1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
