@@ -1,20 +1,14 @@
 // The now-playing ticker, the volume bar and the analyser's timer.
 #include "main/form1.h"
 #include "toolkit/canvas.h"
+#include "toolkit/utf8.h"
 
 namespace artpack {
 namespace {
 
 // Bytes of the first character of UTF-8 text (1 for a byte that starts no valid sequence), so
 // the ticker moves whole characters of a title with accents.
-size_t firstCharLength(const std::string& s) {
-  const auto c = static_cast<unsigned char>(s[0]);
-  const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  if (len > s.size()) return 1;
-  for (size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[k]) >> 6) != 2) return 1;
-  return len;
-}
+size_t firstCharLength(const std::string& s) { return tk::nextUtf8(s, 0).length; }
 
 }  // namespace
 

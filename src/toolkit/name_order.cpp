@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "toolkit/utf8.h"
+
 namespace tk {
 namespace {
 
@@ -23,26 +25,13 @@ locale_t userLocale() {
 // character of its own, so two names that differ only there still differ.
 void foldWide(std::string_view s, locale_t loc, std::wstring& out) {
   out.clear();
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      ok = (cc >> 6) == 2;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= minimum[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0;
-    if (ok) {
-      out.push_back(static_cast<wchar_t>(towlower_l(static_cast<wint_t>(cp), loc)));
-      i += len;
-    } else {
-      out.push_back(static_cast<wchar_t>(0xF700 + c));
-      ++i;
-    }
+  for (size_t i = 0; i < s.size();) {
+    const Utf8Unit u = nextUtf8(s, i);
+    if (u.valid && u.cp != 0)
+      out.push_back(static_cast<wchar_t>(towlower_l(static_cast<wint_t>(u.cp), loc)));
+    else
+      out.push_back(static_cast<wchar_t>(0xF700 + static_cast<unsigned char>(s[i])));
+    i += u.length;
   }
 }
 

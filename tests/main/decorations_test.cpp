@@ -40,6 +40,22 @@ TEST_F(Decorations, TickerStandsStillElevenTicksThenScrolls) {
   EXPECT_EQ(f().currentsong->caption(), "Title3" + std::string(33, ' '));
 }
 
+TEST_F(Decorations, TickerMovesWholeCharacters) {
+  // Two- and three-byte characters, and a byte that starts no character.
+  f().currentsong->setCaption("\xC3\xA9" "a" "\xE2\x82\xAC" "\xFF" "b");
+  f().TickerDelay = 11;
+  const char* const expected[] = {
+      "a" "\xE2\x82\xAC" "\xFF" "b" "\xC3\xA9",
+      "\xE2\x82\xAC" "\xFF" "b" "\xC3\xA9" "a",
+      "\xFF" "b" "\xC3\xA9" "a" "\xE2\x82\xAC",
+      "b" "\xC3\xA9" "a" "\xE2\x82\xAC" "\xFF",
+  };
+  for (const char* e : expected) {
+    advance(200);
+    EXPECT_EQ(f().currentsong->caption(), e);
+  }
+}
+
 TEST_F(Decorations, VolumeBarFollowsALeftDragOnly) {
   const int bar = 650, y = 256;
   mouse(tk::Event::Type::MouseMove, bar + 20, y);  // no drag under way

@@ -1,4 +1,4 @@
-// Decoding of SDL's UTF-8 text input into typed characters.
+// UTF-8 decoding: typed text, drawn text, the name order and the ticker share it.
 #include "toolkit/utf8.h"
 
 #include <gtest/gtest.h>
