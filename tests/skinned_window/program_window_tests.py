@@ -182,12 +182,33 @@ def scenario_viewer_arrows():
     return [app]
 
 
+def scenario_click_inactive():
+    """Under a window manager, the click that activates the window is not lost."""
+    wm = wt.start_openbox()
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        x, y = position(app.window)
+        lx, ly, lw, lh = x + 640, y + 116, 133, 88  # the list
+        empty_list = wt.window_pixels(lx, ly, lw, lh)
+        wt.click_at(5, 5)  # the desktop: the window loses the focus
+        wait_until(lambda: int(wt.probe("focus")) != app.window, "the focus off the window")
+        wt.click_at(x + 660, y + 338)  # GFX, once
+        wait_until(lambda: (wt.window_pixels(lx, ly, lw, lh) != empty_list).any(),
+                   "the picture list after one click on GFX")
+    finally:
+        wm.terminate()
+    return [app]
+
+
 SCENARIOS = {
     "shape": scenario_shape,
     "behind": scenario_behind,
     "drag_nowm": lambda: scenario_drag(False),
     "drag_openbox": lambda: scenario_drag(True),
     "viewer_arrows": scenario_viewer_arrows,
+    "click_inactive": scenario_click_inactive,
 }
 
 if __name__ == "__main__":

@@ -64,6 +64,9 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Closing a window reports Quit once, from the window event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The click that activates a window is a click too: the first press on a hot-spot of an
+  // inactive window must not be lost.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
