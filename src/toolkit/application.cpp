@@ -75,8 +75,14 @@ void Application::dispatch(const Event& e) {
   if (!form) return;
   const bool input = e.type != Event::Type::Expose;
   if (e.type == Event::Type::Expose) form->markMinimized(false);
-  // While the error box is open it alone takes input.
-  if (input && errorBoxOpen() && form != errorDialog_.get()) return;
+  // While the error box is open it alone takes input. A press or key meant for another
+  // window brings the box back to the front: a window manager may have raised that window
+  // over it, and the program would seem to hang.
+  if (input && errorBoxOpen() && form != errorDialog_.get()) {
+    if (e.type == Event::Type::MouseDown || e.type == Event::Type::KeyDown)
+      backend_.focus(errorDialog_->windowId());
+    return;
+  }
   guarded([&] { form->handleEvent(e); });
 }
 
@@ -141,6 +147,8 @@ void Application::showError(const std::string& message) {
 }
 
 bool Application::errorBoxOpen() const { return errorDialog_ && errorDialog_->visible(); }
+
+WindowId Application::errorBoxWindow() const { return errorBoxOpen() ? errorDialog_->windowId() : 0; }
 
 void Application::showNextError() {
   if (pendingErrors_.empty()) return;

@@ -86,6 +86,8 @@ class Application {
   const std::vector<MessageRecord>& messagesShown() const { return messages_; }
   bool errorBoxOpen() const;
   void dismissErrorBox();
+  // The error box's window while it is open, else 0.
+  WindowId errorBoxWindow() const;
 
   // --- bookkeeping for Form and Timer ---
   void addForm(Form* f);

@@ -84,6 +84,11 @@ TEST_F(FormTest, ErrorBoxIsModalWhileTimersGoOn) {
   log.clear();
   post(Event::Type::MouseDown, 15, 15);  // the main window takes no input meanwhile
   EXPECT_TRUE(log.empty());
+  // That press gave the main window the focus (as a window manager would); the box takes it
+  // back, so it cannot stay hidden behind the window it blocks.
+  EXPECT_EQ(backend.focused(), app.errorBoxWindow());
+  EXPECT_NE(app.errorBoxWindow(), 0u);
+  post(Event::Type::MouseUp, 15, 15);
   app.dismissErrorBox();
   EXPECT_FALSE(app.errorBoxOpen());
 }
