@@ -94,6 +94,9 @@ def scenario_shape():
                            text=True).stdout
     check(hints.split("=")[-1].split(",")[:3] == [" 0x2", " 0x0", " 0x0"],
           f"the window asks for no decorations: {hints.strip()}")
+    owner = subprocess.run(["xprop", "-id", str(app.window), "WM_TRANSIENT_FOR"], capture_output=True,
+                           text=True).stdout
+    check("not found" in owner, f"the window is no transient (it would stay above the viewers): {owner.strip()}")
     return [app]
 
 
@@ -202,6 +205,25 @@ def scenario_click_inactive():
     return [app]
 
 
+def scenario_late_wm():
+    """A window manager started after the program: the picture viewer still covers the screen."""
+    app = Presenter()
+    wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    wm = wt.start_openbox()
+    try:
+        time.sleep(0.5)
+        x, y = position(app.window)
+        wt.click_at(x + 660, y + 338)  # GFX
+        time.sleep(0.5)
+        wt.click_at(x + PREVIEW[0] + 150, y + PREVIEW[1] + 100)  # opens the picture viewer
+        # Left of the centred picture the viewer is black; the skin there is not.
+        wait_until(lambda: (wt.window_pixels(x + 8, y + 300, 100, 250) == 0).all(),
+                   "the viewer above the main window")
+    finally:
+        wm.terminate()
+    return [app]
+
+
 SCENARIOS = {
     "shape": scenario_shape,
     "behind": scenario_behind,
@@ -209,6 +231,7 @@ SCENARIOS = {
     "drag_openbox": lambda: scenario_drag(True),
     "viewer_arrows": scenario_viewer_arrows,
     "click_inactive": scenario_click_inactive,
+    "late_wm": scenario_late_wm,
 }
 
 if __name__ == "__main__":

@@ -136,6 +136,8 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
     SDL_HideWindow(w->sdl);
     return;
   }
+  // A window manager may have started since: it then reports the moves of our windows.
+  if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   SDL_ShowWindow(w->sdl);
   // A window manager may have placed it by its own rules when it was mapped.
   SDL_SetWindowPosition(w->sdl, w->pos.x, w->pos.y);
@@ -218,6 +220,7 @@ void SdlBackend::focus(WindowId id) {
   // With no window manager nobody takes the focus back when a full-screen window hides.
   SDL_RaiseWindow(w->sdl);
   SDL_SetWindowInputFocus(w->sdl);
+  x11::askWmToActivate(w->x);
   s_->keyFocus = id;
 }
 

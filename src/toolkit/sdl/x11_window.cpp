@@ -86,11 +86,19 @@ void markUndecorated(Handle h) {
   const Atom prop = XInternAtom(d, "_MOTIF_WM_HINTS", False);
   XChangeProperty(d, h.window, prop, prop, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(hints), 5);
+  // Where no window manager had defined these hints yet, SDL marks a borderless window as
+  // transient for the root instead: a window manager then keeps it above every other window
+  // of the program, the full-screen ones included.
+  Window root = DefaultRootWindow(d);
+  auto owner = readList(d, h.window, "WM_TRANSIENT_FOR", XA_WINDOW);
+  if (!owner.empty() && owner[0] == root) XDeleteProperty(d, h.window, XA_WM_TRANSIENT_FOR);
   XFlush(d);
 }
 
-bool wmSupportsMoveResize(void* display) {
-  Display* d = dpy(display);
+namespace {
+
+// True when an EWMH window manager runs now and announces `feature`.
+bool wmSupports(Display* d, const char* feature) {
   Window root = DefaultRootWindow(d);
   auto check = readList(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   if (check.empty()) return false;
@@ -98,10 +106,30 @@ bool wmSupportsMoveResize(void* display) {
   // exist and point at itself.
   auto self = readList(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   if (self.empty() || self[0] != check[0]) return false;
-  Atom wanted = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+  Atom wanted = XInternAtom(d, feature, False);
   for (unsigned long atom : readList(d, root, "_NET_SUPPORTED", XA_ATOM))
     if (atom == wanted) return true;
   return false;
+}
+
+}  // namespace
+
+bool wmSupportsMoveResize(void* display) { return wmSupports(dpy(display), "_NET_WM_MOVERESIZE"); }
+
+void askWmToActivate(Handle h) {
+  Display* d = dpy(h.display);
+  if (!d || !h.window || !wmSupports(d, "_NET_ACTIVE_WINDOW")) return;
+  constexpr long kSourcePager = 2;  // a direct request of the user's, not to be refused
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = h.window;
+  ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = kSourcePager;
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
+  XFlush(d);
 }
 
 bool queryPointer(void* display, PointerState& out) {

@@ -30,11 +30,17 @@ ShapeSupport queryShapeSupport(void* display);
 void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support);
 
 // Asks any window manager, also one that starts later, to draw no frame around the window.
-// (SDL writes this hint only when some window manager has already defined its name.)
+// (SDL writes this hint only when some window manager has already defined its name, and
+// otherwise makes the window transient for the root, which this takes back.)
 void markUndecorated(Handle h);
 
 // True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
 bool wmSupportsMoveResize(void* display);
+
+// Asks a window manager that runs now to raise and focus the window. SDL asks only when one
+// ran as it started, and a window manager may keep a window it was not asked about below the
+// active one.
+void askWmToActivate(Handle h);
 
 struct PointerState {
   Point root;
