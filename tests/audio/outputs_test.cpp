@@ -1,9 +1,13 @@
 // The two outputs: the headless clock's frame arithmetic and WAV capture, and the SDL device
-// opened through SDL's dummy driver (no sound card needed).
+// opened through SDL's dummy and disk drivers (no sound card needed).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "audio/audio_output_headless.h"
 #include "audio/audio_output_sdl.h"
@@ -133,6 +137,34 @@ TEST_F(SdlOutput, EngineRunsOnTheDevice) {
   EXPECT_EQ(engine->BASS_ChannelGetData(h, frame, kFft1024), 2048);
   engine->BASS_Free();
   EXPECT_EQ(engine->BASS_ChannelIsActive(h), 0);
+}
+
+// SDL's disk driver plays into a file in real time: what the audio thread hands the device
+// must be the music, in the format we asked for, and the spectrum must follow it.
+TEST_F(SdlOutput, TheDeviceGetsTheMusic) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  TempDir dir;
+  const std::string raw = dir.file("device.raw");
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  writeFile(dir.file("t.mod"), makeModFile("to the device"));
+  auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
+  if (!engine->BASS_Init(1, 44100, 0)) GTEST_SKIP() << "SDL has no disk audio driver here";
+  const Handle h = engine->BASS_MusicLoad(dir.file("t.mod"), kLoop);
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(engine->BASS_ChannelPlay(h, false));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  float spectrum[512] = {};
+  ASSERT_EQ(engine->BASS_ChannelGetData(h, spectrum, kFft1024), 2048);
+  EXPECT_GT(*std::max_element(std::begin(spectrum), std::end(spectrum)), 0.05f);
+  engine->BASS_Free();
+  unsetenv("SDL_DISKAUDIOFILE");
+
+  const Bytes bytes = readFile(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GT(samples.size(), size_t(2 * 44100 / 4)) << "less than a quarter second reached the device";
+  for (float v : samples) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
+  EXPECT_GT(rms(samples), 0.05);
 }
 
 TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
