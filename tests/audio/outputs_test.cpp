@@ -148,7 +148,7 @@ TEST_F(SdlOutput, TheDeviceGetsTheMusic) {
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   writeFile(dir.file("t.mod"), makeModFile("to the device"));
   auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
-  if (!engine->BASS_Init(1, 44100, 0)) GTEST_SKIP() << "SDL has no disk audio driver here";
+  ASSERT_TRUE(engine->BASS_Init(1, 44100, 0)) << "SDL's disk audio driver did not open";
   const Handle h = engine->BASS_MusicLoad(dir.file("t.mod"), kLoop);
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(engine->BASS_ChannelPlay(h, false));

@@ -1,12 +1,16 @@
 # Fails when program logic includes a platform or decoder header: only the toolkit's
 # implementation, its SDL backend, the audio engine and the picture decoders may.
 set(LOGIC_DIRS src/main src/viewers src/player src/decor src/runner src/app)
+# Matched anywhere in the include path: <kissfft/kiss_fft.h>, <libpng16/png.h> count too.
 set(FORBIDDEN "SDL|png\\.h|turbojpeg|jpeglib|gif_lib|libopenmpt|mpg123|kiss_fft|X11/|fontconfig")
+set(INCLUDE_OF_FORBIDDEN "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*(${FORBIDDEN})")
 set(failures "")
+set(scanned 0)
 foreach(dir ${LOGIC_DIRS})
   file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(src ${sources})
-    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${FORBIDDEN})")
+    math(EXPR scanned "${scanned} + 1")
+    file(STRINGS ${src} includes REGEX "${INCLUDE_OF_FORBIDDEN}")
     # The runner writes screenshots with libpng: a developer tool, not program logic.
     if(includes AND NOT src MATCHES "src/runner/png_writer.cpp")
       list(APPEND failures "${src}: ${includes}")
@@ -18,13 +22,17 @@ file(GLOB public_headers ${ROOT}/src/toolkit/*.h ${ROOT}/src/toolkit/headless/*.
      ${ROOT}/src/toolkit/sdl/sdl_backend.h ${ROOT}/src/audio/audio_engine.h
      ${ROOT}/src/audio/audio_output*.h ${ROOT}/src/media/picture_decoder.h)
 foreach(h ${public_headers})
-  file(STRINGS ${h} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${FORBIDDEN})")
+  file(STRINGS ${h} includes REGEX "${INCLUDE_OF_FORBIDDEN}")
   if(includes)
     list(APPEND failures "${h}: ${includes}")
   endif()
 endforeach()
+# A wrong root would find nothing and pass: the program logic alone has dozens of files.
+if(scanned LESS 20)
+  message(FATAL_ERROR "only ${scanned} source files found below ${ROOT}: wrong root?")
+endif()
 if(failures)
   string(REPLACE ";" "\n" text "${failures}")
   message(FATAL_ERROR "platform headers above the seam:\n${text}")
 endif()
-message(STATUS "layering ok")
+message(STATUS "layering ok (${scanned} files)")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "main/catalogue.h"
 #include "temp_tree.h"
 
@@ -73,9 +75,13 @@ TEST(Catalogue, ListFilesKeepsFileSystemOrderAndSkipsFolders) {
   tree.file("a.png");
   tree.folder("b.png");
   tree.file("c.PNG");
-  List found = ListFiles(tree.path(), "PNG");
-  std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (List{"a.png", "c.PNG"}));
+  tree.file("d.png");
+  // The order in which the file system reports the entries, asked independently.
+  List expected;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.path()))
+    if (entry.is_regular_file()) expected.push_back(entry.path().filename().string());
+  EXPECT_EQ(ListFiles(tree.path(), "PNG"), expected);
+  EXPECT_EQ(expected.size(), 3u);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkinRegion, OurSkinKeepsExactlyItsNonKeyPixels) {
   const tk::Picture skin = EmbeddedPicture("skin.bmp");
-  if (skin.empty()) GTEST_SKIP() << "no skin in this build";
+  ASSERT_FALSE(skin.empty()) << "the skin is not embedded";
   const tk::Bitmap& b = skin.bitmap();
   const auto result = BuildSkinRegion(b);
   long long inRegion = 0;

@@ -38,7 +38,7 @@ TEST_F(StartUp, ControlTableAndTimers) {
   EXPECT_EQ(f().frame().pixel(157 + 200, 200 + 100), tk::colors::black);
 }
 
-TEST_F(StartUp, EscAndTheCloseSpotEndTheProgramAndTheEngineIsReleased) {
+TEST_F(StartUp, EscEndsTheProgramAndTheEngineIsReleased) {
   start({});
   f().FormKeyPress('a');
   EXPECT_FALSE(app.terminated());
@@ -46,6 +46,15 @@ TEST_F(StartUp, EscAndTheCloseSpotEndTheProgramAndTheEngineIsReleased) {
   EXPECT_TRUE(app.terminated());
   program.reset();
   EXPECT_EQ(engine.calls.back(), "Free");
+}
+
+TEST_F(StartUp, TheCloseSpotEndsTheProgram) {
+  start({});
+  f().show();
+  f().mini->click();  // the minimise mark beside it does not end anything
+  EXPECT_FALSE(app.terminated());
+  f().shutd->click();
+  EXPECT_TRUE(app.terminated());
 }
 
 TEST_F(StartUp, MinimiseKeepsEverythingRunning) {
