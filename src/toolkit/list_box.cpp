@@ -155,9 +155,8 @@ void ListBox::keyChar(char32_t ch) {
   // The next entry after the selection whose first character is `ch`, round to the start;
   // typing the same letter again goes on to the next such entry.
   for (int step = 1; step <= count(); ++step) {
-    const int i = (std::max(selected_, -1) + step) % count();
-    const std::u32string head = decodeUtf8(std::string_view(items_[i]).substr(0, 4));
-    if (!head.empty() && foldAscii(head.front()) == foldAscii(ch)) {
+    const int i = (selected_ + step) % count();  // selected_ is -1 with no selection
+    if (!items_[i].empty() && foldAscii(nextUtf8(items_[i], 0).cp) == foldAscii(ch)) {
       if (i != selected_) chooseByUser(i);
       return;
     }
