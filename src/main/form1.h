@@ -93,6 +93,8 @@ class TForm1 : public tk::Form {
   // Gives the preview a decoded picture from a viewer. The credits must not run then: they
   // draw into the preview, which refuses drawing while it holds a decoded picture.
   void LoadIntoPreview(const tk::Picture& picture);
+  // The size pictures are decoded for when they go to the preview.
+  tk::Size PreviewSize() const { return imgbox->bounds().size(); }
 
   // --- browser state ---
   int CurrentGfx = 0, CurrentAscii = 0;

@@ -66,7 +66,7 @@ void TForm1::ShowSelectedFile() {
     case EntryKind::Gif: {
       tk::Picture& decoder = kind == EntryKind::Jpeg ? PreviewJpeg : PreviewGif;
       Timer(3).setEnabled(false);
-      if (FileExists(gfxPath)) decoder = LoadPictureFile(gfxPath);
+      if (FileExists(gfxPath)) decoder = LoadPictureFile(gfxPath, PreviewSize());
       SetPreview(decoder);
       CurrentGfx = i;
       GfxShown = true;
@@ -75,7 +75,7 @@ void TForm1::ShowSelectedFile() {
     case EntryKind::Png:
       if (GfxShown || GfxCategory) {
         // The picture is loaded before the credits stop.
-        if (FileExists(gfxPath)) PreviewPng = LoadPictureFile(gfxPath);
+        if (FileExists(gfxPath)) PreviewPng = LoadPictureFile(gfxPath, PreviewSize());
         Timer(3).setEnabled(false);
         SetPreview(PreviewPng);
         CurrentGfx = i;
@@ -83,7 +83,7 @@ void TForm1::ShowSelectedFile() {
       } else {
         Timer(3).setEnabled(false);
         const std::string asciiPath = ContentPath(kAsciiFolder, entry);
-        if (FileExists(asciiPath)) PreviewPng = LoadPictureFile(asciiPath);
+        if (FileExists(asciiPath)) PreviewPng = LoadPictureFile(asciiPath, PreviewSize());
         SetPreview(PreviewPng);
         CurrentAscii = i;
         AsciiShown = true;

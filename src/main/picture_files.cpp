@@ -1,20 +1,15 @@
 #include "main/picture_files.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "media/picture_decoder.h"
 
 namespace artpack {
 
-tk::Picture LoadPictureFile(const std::string& path) {
-  std::string ext = path.substr(std::min(path.size(), path.find_last_of('.')));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const tk::PictureFormat format = ext == ".png"                      ? tk::PictureFormat::Png
-                                   : ext == ".jpg" || ext == ".jpeg" ? tk::PictureFormat::Jpeg
-                                   : ext == ".gif"                   ? tk::PictureFormat::Gif
-                                                                     : tk::PictureFormat::Bitmap;
-  return tk::Picture(media::loadPictureFile(path), format);
+tk::Picture LoadPictureFile(const std::string& path, tk::Size fit) {
+  return media::loadPicture(path, fit);
 }
+
+tk::Size TextArtFit(int screenWidth) { return {screenWidth, std::numeric_limits<int>::max()}; }
 
 }  // namespace artpack

@@ -23,7 +23,7 @@ class Program {
     };
     // A fresh picture loaded from the file, not a copy of the preview.
     form1->ShowInTextArtViewer = [f4 = form4.get()](const std::string& path) {
-      f4->Image1->setPicture(LoadPictureFile(path));
+      f4->Image1->setPicture(LoadPictureFile(path, TextArtFit(f4->width())));
       f4->show();
     };
   }

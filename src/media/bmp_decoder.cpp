@@ -4,6 +4,7 @@
 
 #include "media/decode_support.h"
 #include "media/picture_decoder.h"
+#include "toolkit/scale.h"
 
 namespace media {
 namespace {
@@ -43,7 +44,7 @@ BmpHeader readHeader(std::span<const uint8_t> data) {
   const uint32_t compression = le32(data, 30);
   if (planes != 1 || compression != kBiRgb || (h.bitsPerPixel != 24 && h.bitsPerPixel != 32))
     detail::fail(kFormat, "only uncompressed 24-bit and 32-bit pictures are supported");
-  detail::checkPictureSize(kFormat, h.width, h.height);
+  detail::checkFullSize(kFormat, h.width, h.height);
   return h;
 }
 
@@ -69,4 +70,19 @@ tk::Bitmap decodeBmp(std::span<const uint8_t> data) {
   return picture;
 }
 
+namespace detail {
+
+tk::Size bmpSize(std::span<const uint8_t> data) {
+  const BmpHeader h = readHeader(data);
+  return {int(h.width), int(h.height)};
+}
+
+// Our own small resources: decoded whole, then reduced.
+tk::Bitmap decodeBmpAt(std::span<const uint8_t> data, tk::Size target) {
+  checkDecodeSize(kFormat, bmpSize(data), bmpSize(data));
+  tk::Bitmap picture = decodeBmp(data);
+  return picture.size() == target ? picture : tk::scalePicture(picture, target.w, target.h);
+}
+
+}  // namespace detail
 }  // namespace media

@@ -11,10 +11,39 @@ namespace media::detail {
 // Throws DecodeError("<format>: <what>").
 [[noreturn]] void fail(const char* format, const std::string& what);
 
-// Rejects empty pictures and pictures over the size budget, before anything is allocated.
+// Rejects empty pictures and pictures over the budget for `target`: the full budget when the
+// picture is to be held at natural size, the larger one when it is reduced while decoding.
+// Called before anything is allocated.
 void checkPictureSize(const char* format, int64_t width, int64_t height);
+// For a decoder that holds the whole picture (GIF composition, BMP).
+void checkFullSize(const char* format, int64_t width, int64_t height);
+void checkDecodeSize(const char* format, tk::Size natural, tk::Size target);
 
 // Drops the alpha plane when every pixel is opaque.
 void dropOpaqueAlpha(tk::Bitmap& picture);
+
+// Each format's entry points: the natural size from the header, and a decode to exactly
+// `target` (at most the natural size). A decode throws only when no row could be decoded.
+struct Codec {
+  const char* name;
+  tk::PictureFormat format;
+  tk::Size (*size)(std::span<const uint8_t> data);
+  tk::Bitmap (*decodeAt)(std::span<const uint8_t> data, tk::Size target);
+  // A run through the frames of an animated file, or null for a still one.
+  std::unique_ptr<tk::PictureAnimation> (*animate)(
+      std::shared_ptr<const std::vector<uint8_t>> bytes, tk::Size natural);
+};
+const Codec& codecFor(FileType type);
+
+tk::Size pngSize(std::span<const uint8_t> data);
+tk::Bitmap decodePngAt(std::span<const uint8_t> data, tk::Size target);
+tk::Size jpegSize(std::span<const uint8_t> data);
+tk::Bitmap decodeJpegAt(std::span<const uint8_t> data, tk::Size target);
+tk::Size gifSize(std::span<const uint8_t> data);
+tk::Bitmap decodeGifAt(std::span<const uint8_t> data, tk::Size target);
+std::unique_ptr<tk::PictureAnimation> animateGif(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                 tk::Size natural);
+tk::Size bmpSize(std::span<const uint8_t> data);
+tk::Bitmap decodeBmpAt(std::span<const uint8_t> data, tk::Size target);
 
 }  // namespace media::detail

@@ -10,6 +10,7 @@
 
 #include "media/decode_support.h"
 #include "media/picture_decoder.h"
+#include "toolkit/scale.h"
 
 namespace media {
 namespace {
@@ -142,12 +143,37 @@ tk::Bitmap blankScreen(GifReader& gif) {
 
 }  // namespace
 
-tk::Bitmap decodeGif(std::span<const uint8_t> data) {
+namespace detail {
+
+tk::Size gifSize(std::span<const uint8_t> data) {
   if (data.size() < 6 || std::memcmp(data.data(), "GIF8", 4) != 0)
     detail::fail(kFormat, "not a GIF file");
   GifSource src{data};
   GifReader gif(src);
   detail::checkPictureSize(kFormat, gif->SWidth, gif->SHeight);
+  return {gif->SWidth, gif->SHeight};
+}
+
+tk::Bitmap decodeGifAt(std::span<const uint8_t> data, tk::Size target) {
+  tk::Bitmap screen = decodeGif(data);
+  if (screen.size() == target) return screen;
+  checkDecodeSize(kFormat, screen.size(), target);
+  return tk::scalePicture(screen, target.w, target.h);
+}
+
+std::unique_ptr<tk::PictureAnimation> animateGif(std::shared_ptr<const std::vector<uint8_t>>,
+                                                 tk::Size) {
+  return nullptr;
+}
+
+}  // namespace detail
+
+tk::Bitmap decodeGif(std::span<const uint8_t> data) {
+  if (data.size() < 6 || std::memcmp(data.data(), "GIF8", 4) != 0)
+    detail::fail(kFormat, "not a GIF file");
+  GifSource src{data};
+  GifReader gif(src);
+  detail::checkFullSize(kFormat, gif->SWidth, gif->SHeight);
 
   int transparent = NO_TRANSPARENT_COLOR;
   for (;;) {

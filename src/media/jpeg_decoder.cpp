@@ -1,107 +1,226 @@
-// JPEG through TurboJPEG 2.1: header first (size budget), then a full decode into the
-// Bitmap's 32-bit words. CMYK/YCCK files are decoded to CMYK and converted here, since
-// libjpeg has no CMYK -> RGB conversion.
-#include <turbojpeg.h>
+// JPEG through libjpeg(-turbo)'s own API: it decodes every subsampling its decoder knows, at a
+// reduced scale (M/8) straight from the DCT, and hands out one row at a time, which a row
+// scaler brings to the exact size shown. EXIF orientation turns the result upright.
+// Warnings (damaged or cut-off scan data) keep the picture; in a single-scan file, rows that
+// come after the data ran out are black.
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <bit>
+#include <csetjmp>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "media/decode_support.h"
+#include "media/exif_orientation.h"
 #include "media/picture_decoder.h"
+#include "toolkit/scale.h"
 
 namespace media {
 namespace {
 
 constexpr const char* kFormat = "JPEG";
-// Stops the progressive-scan flood of a hostile file (more than 500 scans is an error).
-constexpr int kFlags = TJFLAG_LIMITSCANS;
 // Bytes B,G,R,X (or X,R,G,B on a big-endian machine) form the word 0xXXRRGGBB.
-constexpr int kWordFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+constexpr J_COLOR_SPACE kWordSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+// More scans than this is a hostile file, not a picture.
+constexpr int kMaxScans = 500;
 
-// RAII owner of a TurboJPEG decompressor; its calls turn failures into DecodeError.
-class JpegDecompressor {
+struct ErrorState {
+  jpeg_error_mgr mgr;  // first: libjpeg hands back a pointer to it
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX] = {};
+  int code = 0;
+  bool ranOut = false;  // the data ended early (libjpeg went on with an invented end)
+};
+
+void onErrorExit(j_common_ptr cinfo) {
+  auto* state = reinterpret_cast<ErrorState*>(cinfo->err);
+  state->code = cinfo->err->msg_code;
+  cinfo->err->format_message(cinfo, state->message);
+  std::longjmp(state->jump, 1);
+}
+
+void onMessage(j_common_ptr cinfo, int level) {
+  auto* state = reinterpret_cast<ErrorState*>(cinfo->err);
+  if (level >= 0) return;  // trace messages
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) state->ranOut = true;
+  ++cinfo->err->num_warnings;
+}
+
+void onOutput(j_common_ptr) {}
+
+void stopScanFlood(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->is_decompressor && d->input_scan_number > kMaxScans) {
+    auto* state = reinterpret_cast<ErrorState*>(cinfo->err);
+    std::snprintf(state->message, sizeof state->message, "too many scans");
+    state->code = -1;
+    std::longjmp(state->jump, 1);
+  }
+}
+
+// RAII owner of a libjpeg decompressor over bytes in memory. Each step returns false when
+// libjpeg gave up; the reason stays in errors().
+class JpegReader {
  public:
-  JpegDecompressor() : handle_(tjInitDecompress()) {
-    if (!handle_) detail::fail(kFormat, "cannot start the decoder");
+  explicit JpegReader(std::span<const uint8_t> data) {
+    cinfo_.err = jpeg_std_error(&errors_.mgr);
+    errors_.mgr.error_exit = onErrorExit;
+    errors_.mgr.emit_message = onMessage;
+    errors_.mgr.output_message = onOutput;
+    jpeg_create_decompress(&cinfo_);
+    cinfo_.mem->max_memory_to_use = long(kMaxWorkingBytes);
+    progress_.progress_monitor = stopScanFlood;
+    cinfo_.progress = &progress_;
+    jpeg_mem_src(&cinfo_, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
   }
-  ~JpegDecompressor() { tjDestroy(handle_); }
-  JpegDecompressor(const JpegDecompressor&) = delete;
-  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+  ~JpegReader() { jpeg_destroy_decompress(&cinfo_); }
+  JpegReader(const JpegReader&) = delete;
+  JpegReader& operator=(const JpegReader&) = delete;
 
-  struct Header {
-    int width = 0, height = 0, colorspace = 0;
-  };
-
-  Header readHeader(std::span<const uint8_t> data) {
-    Header h;
-    int subsamp = 0;
-    if (tjDecompressHeader3(handle_, data.data(), data.size(), &h.width, &h.height, &subsamp,
-                            &h.colorspace) != 0 &&
-        tjGetErrorCode(handle_) != TJERR_WARNING)
-      failWithLibraryMessage();
-    // TurboJPEG reports a stream that ends before any frame header as a picture of 0 x 0.
-    if (h.width == 0 && h.height == 0) detail::fail(kFormat, "damaged or truncated file");
-    return h;
+  // These hold setjmp: only trivially destructible locals may live in them.
+  bool readHeader() {
+    if (setjmp(errors_.jump)) return false;
+    jpeg_read_header(&cinfo_, TRUE);
+    return true;
+  }
+  bool start() {
+    if (setjmp(errors_.jump)) return false;
+    jpeg_start_decompress(&cinfo_);
+    return true;
+  }
+  bool readRow(uint8_t* row) {
+    if (setjmp(errors_.jump)) return false;
+    JSAMPROW rows[1] = {row};
+    return jpeg_read_scanlines(&cinfo_, rows, 1) == 1;
   }
 
-  // Warnings (damaged or truncated scan data) still give a whole picture: keep it, as
-  // picture viewers do; only fatal errors fail.
-  void decompress(std::span<const uint8_t> data, uint8_t* out, int width, int pitch, int height,
-                  int pixelFormat) {
-    if (tjDecompress2(handle_, data.data(), data.size(), out, width, pitch, height, pixelFormat,
-                      kFlags) != 0 &&
-        tjGetErrorCode(handle_) != TJERR_WARNING)
-      failWithLibraryMessage();
+  jpeg_decompress_struct& info() { return cinfo_; }
+  const ErrorState& errors() const { return errors_; }
+
+  int orientation() const {
+    for (jpeg_saved_marker_ptr m = cinfo_.marker_list; m; m = m->next)
+      if (m->marker == JPEG_APP0 + 1) {
+        const int o = detail::exifOrientation({m->data, m->data_length});
+        if (o != 1) return o;
+      }
+    return 1;
+  }
+
+  // The reason libjpeg gave up, in the user's words.
+  [[noreturn]] void fail() const {
+    if (errors_.ranOut || errors_.code == JERR_NO_IMAGE || errors_.code == JERR_INPUT_EMPTY)
+      detail::fail(kFormat, "truncated file");
+    if (errors_.code == JERR_NO_BACKING_STORE || errors_.code == JERR_OUT_OF_MEMORY)
+      detail::fail(kFormat, "picture too large to decode (" + std::to_string(cinfo_.image_width) +
+                                " x " + std::to_string(cinfo_.image_height) + ")");
+    if (errors_.code == JERR_NOT_COMPILED || errors_.code == JERR_CCIR601_NOTIMPL ||
+        errors_.code == JERR_BAD_J_COLORSPACE || errors_.code == JERR_CONVERSION_NOTIMPL)
+      detail::fail(kFormat, std::string("unsupported feature (") + errors_.message + ")");
+    detail::fail(kFormat, std::string("damaged file (") + errors_.message + ")");
   }
 
  private:
-  [[noreturn]] void failWithLibraryMessage() {
-    std::string msg = tjGetErrorStr2(handle_);
-    if (auto at = msg.find("(): "); at != std::string::npos) msg.erase(0, at + 4);
-    detail::fail(kFormat, msg.empty() ? "corrupt file" : msg);
-  }
-
-  tjhandle handle_;
+  jpeg_decompress_struct cinfo_{};
+  ErrorState errors_;
+  jpeg_progress_mgr progress_{};
 };
 
+void checkSignature(std::span<const uint8_t> data) {
+  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+    detail::fail(kFormat, "not a JPEG file");
+}
+
+struct Header {
+  tk::Size stored;  // as the file stores it
+  int orientation = 1;
+  tk::Size upright() const { return detail::swapsSides(orientation) ? tk::Size{stored.h, stored.w} : stored; }
+};
+
+Header readHeader(JpegReader& reader) {
+  if (!reader.readHeader()) reader.fail();
+  const auto& info = reader.info();
+  Header h{{int(std::min<JDIMENSION>(info.image_width, 0x7fffffff)),
+            int(std::min<JDIMENSION>(info.image_height, 0x7fffffff))},
+           reader.orientation()};
+  detail::checkPictureSize(kFormat, h.stored.w, h.stored.h);
+  return h;
+}
+
+// The smallest DCT scale M/8 whose output is not below the target in either direction.
+int scaleFor(tk::Size stored, tk::Size target) {
+  for (int m = 1; m < 8; ++m) {
+    const int64_t w = (int64_t(stored.w) * m + 7) / 8, h = (int64_t(stored.h) * m + 7) / 8;
+    if (w >= target.w && h >= target.h) return m;
+  }
+  return 8;
+}
+
 // Adobe CMYK files store inverted inks (255 = no ink), so each channel is a product.
-tk::Color cmykToRgb(const uint8_t* p) {
-  const int k = p[3];
-  return tk::rgb((p[0] * k + 127) / 255, (p[1] * k + 127) / 255, (p[2] * k + 127) / 255);
+void cmykToRgb(const uint8_t* in, tk::Color* out, int n) {
+  for (int x = 0; x < n; ++x, in += 4) {
+    const int k = in[3];
+    out[x] = tk::rgb((in[0] * k + 127) / 255, (in[1] * k + 127) / 255, (in[2] * k + 127) / 255);
+  }
 }
 
 }  // namespace
 
-tk::Bitmap decodeJpeg(std::span<const uint8_t> data) {
-  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
-    detail::fail(kFormat, "not a JPEG file");
-  JpegDecompressor decoder;
-  const auto header = decoder.readHeader(data);
-  detail::checkPictureSize(kFormat, header.width, header.height);
+namespace detail {
 
-  tk::Bitmap picture(header.width, header.height, tk::colors::black);
-  const int pitch = header.width * 4;
-  if (header.colorspace == TJCS_CMYK || header.colorspace == TJCS_YCCK) {
-    // CMYK is also 4 bytes a pixel: decode in place, then convert each word.
-    auto* bytes = reinterpret_cast<uint8_t*>(picture.data());
-    decoder.decompress(data, bytes, header.width, pitch, header.height, TJPF_CMYK);
-    tk::Color* px = picture.data();
-    const size_t count = size_t(header.width) * header.height;
-    for (size_t i = 0; i < count; ++i) {
-      uint8_t cmyk[4];
-      std::memcpy(cmyk, px + i, 4);
-      px[i] = cmykToRgb(cmyk);
-    }
-    return picture;
+tk::Size jpegSize(std::span<const uint8_t> data) {
+  checkSignature(data);
+  JpegReader reader(data);
+  return readHeader(reader).upright();
+}
+
+tk::Bitmap decodeJpegAt(std::span<const uint8_t> data, tk::Size target) {
+  checkSignature(data);
+  JpegReader reader(data);
+  const Header header = readHeader(reader);
+  checkDecodeSize(kFormat, header.upright(), target);
+  const tk::Size storedTarget = swapsSides(header.orientation) ? tk::Size{target.h, target.w} : target;
+
+  auto& info = reader.info();
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : kWordSpace;
+  info.scale_num = unsigned(scaleFor(header.stored, storedTarget));
+  info.scale_denom = 8;
+  if (!reader.start()) reader.fail();
+  const bool singleScan = !jpeg_has_multiple_scans(&info);
+  const tk::Size decoded{int(info.output_width), int(info.output_height)};
+  if (decoded.w < storedTarget.w || decoded.h < storedTarget.h)
+    fail(kFormat, "unexpected output size");
+
+  tk::RowScaler scaler(decoded, storedTarget, false);
+  std::vector<uint8_t> bytes(size_t(decoded.w) * 4);
+  std::vector<tk::Color> row(size_t(decoded.w));
+  while (scaler.rowsAdded() < decoded.h) {
+    const bool ranOutBefore = reader.errors().ranOut;
+    if (!reader.readRow(bytes.data())) break;
+    // Rows made up after the data ended are filler, not picture.
+    if (singleScan && ranOutBefore) break;
+    if (cmyk)
+      cmykToRgb(bytes.data(), row.data(), decoded.w);
+    else
+      for (int x = 0; x < decoded.w; ++x) {
+        tk::Color c;
+        std::memcpy(&c, bytes.data() + size_t(x) * 4, 4);
+        row[size_t(x)] = c & 0xFFFFFF;
+      }
+    scaler.addRow(row.data());
   }
-  decoder.decompress(data, reinterpret_cast<uint8_t*>(picture.data()), header.width, pitch,
-                     header.height, kWordFormat);
-  tk::Color* px = picture.data();
-  const size_t count = size_t(header.width) * header.height;
-  for (size_t i = 0; i < count; ++i) px[i] &= 0xFFFFFF;
-  return picture;
+  if (scaler.rowsAdded() == 0) reader.fail();
+  return applyOrientation(scaler.finish(tk::colors::black), header.orientation);
+}
+
+}  // namespace detail
+
+tk::Bitmap decodeJpeg(std::span<const uint8_t> data) {
+  return detail::decodeJpegAt(data, detail::jpegSize(data));
 }
 
 }  // namespace media

@@ -1,10 +1,8 @@
 // Loading a picture file: read it whole, then decode by its extension.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "media/decode_support.h"
 #include "media/picture_decoder.h"
 #include "toolkit/file_read.h"
 
@@ -14,15 +12,13 @@ namespace {
 // No picture within our size budget needs a bigger file.
 constexpr size_t kMaxFileBytes = size_t(512) << 20;
 
-using Decoder = tk::Bitmap (*)(std::span<const uint8_t>);
-
 struct Extension {
   const char* name;
-  Decoder decode;
+  FileType type;
 };
 constexpr Extension kExtensions[] = {
-    {".png", decodePng}, {".jpg", decodeJpeg}, {".jpeg", decodeJpeg},
-    {".gif", decodeGif}, {".bmp", decodeBmp},
+    {".png", FileType::Png}, {".jpg", FileType::Jpeg}, {".jpeg", FileType::Jpeg},
+    {".gif", FileType::Gif}, {".bmp", FileType::Bmp},
 };
 
 // The extension of the file name (not of a folder), dot included; empty when it has none.
@@ -39,25 +35,31 @@ std::string lowerAscii(std::string s) {
   return s;
 }
 
-Decoder decoderFor(const std::string& path) {
-  const std::string ext = extensionOf(path);
-  for (const auto& e : kExtensions)
-    if (lowerAscii(ext) == e.name) return e.decode;
-  throw DecodeError("Unknown picture file extension (" + ext + ")");
-}
-
-std::vector<uint8_t> readFile(const std::string& path) {
+std::shared_ptr<const std::vector<uint8_t>> readFile(const std::string& path) {
   tk::FileReadResult r = tk::readRegularFile(path, kMaxFileBytes);
   if (!r.ok) throw DecodeError("Cannot open file \"" + path + "\". " + r.error);
-  return std::move(r.bytes);
+  return std::make_shared<const std::vector<uint8_t>>(std::move(r.bytes));
 }
 
 }  // namespace
 
+FileType fileTypeOf(const std::string& path) {
+  const std::string ext = extensionOf(path);
+  for (const auto& e : kExtensions)
+    if (lowerAscii(ext) == e.name) return e.type;
+  throw DecodeError("Unknown picture file extension (" + ext + ")");
+}
+
+tk::Picture loadPicture(const std::string& path, tk::Size fit) {
+  const FileType type = fileTypeOf(path);
+  return tk::Picture(openPicture(readFile(path), type, fit), detail::codecFor(type).format);
+}
+
 tk::Bitmap loadPictureFile(const std::string& path) {
-  const Decoder decode = decoderFor(path);
-  const std::vector<uint8_t> bytes = readFile(path);
-  return decode(bytes);
+  const FileType type = fileTypeOf(path);
+  const auto bytes = readFile(path);
+  const auto& codec = detail::codecFor(type);
+  return codec.decodeAt(*bytes, codec.size(*bytes));
 }
 
 }  // namespace media

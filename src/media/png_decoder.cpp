@@ -1,5 +1,7 @@
 // PNG through libpng. Every transformation ends in 8-bit BGRA (on a little-endian machine),
-// read straight into the Bitmap's 32-bit words, then split into colour and alpha.
+// read a row at a time into 32-bit words, split into colour and alpha, and handed to a row
+// scaler: a picture shown reduced is never held whole. Interlaced pictures arrive in passes
+// over the whole picture, so they alone are decoded whole first (within the full budget).
 #include <png.h>
 
 #include <bit>
@@ -9,6 +11,7 @@
 
 #include "media/decode_support.h"
 #include "media/picture_decoder.h"
+#include "toolkit/scale.h"
 
 namespace media {
 namespace {
@@ -20,6 +23,7 @@ constexpr size_t kChunkMemoryLimit = 8u << 20;  // text, ICC profiles and other 
 struct PngSource {
   std::span<const uint8_t> data;
   size_t pos = 0;
+  bool ranOut = false;
   char message[160] = {};
 };
 
@@ -33,9 +37,18 @@ void onWarning(png_structp, png_const_charp) {}
 
 void onRead(png_structp png, png_bytep out, size_t count) {
   auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (count > src->data.size() - src->pos) png_error(png, "truncated file");
+  if (count > src->data.size() - src->pos) {
+    src->ranOut = true;
+    png_error(png, "truncated file");
+  }
   std::memcpy(out, src->data.data() + src->pos, count);
   src->pos += count;
+}
+
+// What went wrong, in the user's words: a short file, or damaged data with libpng's reason.
+[[noreturn]] void failWith(const PngSource& src) {
+  if (src.ranOut) detail::fail(kFormat, "truncated file");
+  detail::fail(kFormat, std::string("damaged file (") + src.message + ")");
 }
 
 // RAII owner of libpng's read and info structures.
@@ -49,7 +62,9 @@ class PngReader {
       detail::fail(kFormat, "out of memory");
     }
     png_set_read_fn(png_, &src, onRead);
-    png_set_user_limits(png_, kMaxPictureSide, kMaxPictureSide);
+    // Our own budget decides (checked before libpng allocates a row); these only keep libpng
+    // from refusing a side that the budget allows.
+    png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
     png_set_chunk_malloc_max(png_, kChunkMemoryLimit);
   }
   ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -68,14 +83,23 @@ struct PngLayout {
   uint32_t width = 0, height = 0;
   size_t rowBytes = 0;
   bool hasAlpha = false;
+  bool interlaced = false;
 };
 
-// The two functions below hold setjmp: only trivially destructible locals may live in them.
+// The functions below hold setjmp: only trivially destructible locals may live in them.
 bool readLayout(png_structp png, png_infop info, PngLayout& out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
+  out.width = png_get_image_width(png, info);
+  out.height = png_get_image_height(png, info);
+  return true;
+}
+
+bool setTransforms(png_structp png, png_infop info, PngLayout& out) {
+  if (setjmp(png_jmpbuf(png))) return false;
   const int colorType = png_get_color_type(png, info);
   out.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  out.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   png_set_expand(png);  // palette -> RGB, grey < 8 bits -> 8 bits, tRNS -> alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
@@ -87,15 +111,13 @@ bool readLayout(png_structp png, png_infop info, PngLayout& out) {
   if (!out.hasAlpha) png_set_filler(png, 0xFF, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
   out.rowBytes = png_get_rowbytes(png, info);
   return true;
 }
 
-bool readRows(png_structp png, png_bytepp rows) {
+bool readRow(png_structp png, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
+  png_read_row(png, row, nullptr);
   return true;
 }
 
@@ -110,37 +132,103 @@ void checkHeaderSize(std::span<const uint8_t> data) {
   detail::checkPictureSize(kFormat, be32(16), be32(20));
 }
 
-}  // namespace
-
-tk::Bitmap decodePng(std::span<const uint8_t> data) {
+void checkSignature(std::span<const uint8_t> data) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
     detail::fail(kFormat, "invalid file signature");
   checkHeaderSize(data);
+}
 
+// Splits BGRA words into colour words and an alpha row.
+void splitAlpha(tk::Color* px, uint8_t* alpha, uint32_t n) {
+  for (uint32_t x = 0; x < n; ++x) {
+    if (alpha) alpha[x] = uint8_t(px[x] >> 24);
+    px[x] &= 0xFFFFFF;
+  }
+}
+
+// Interlaced pictures: all passes into a whole picture, then its rows in order. Returns how
+// many rows hold decoded data (all of them, or none when the first pass broke off).
+uint32_t readInterlaced(png_structp png, const PngLayout& layout, tk::RowScaler& scaler,
+                        bool& failed) {
+  const int passes = 7;
+  // Rows no pass reached stay opaque black.
+  std::vector<tk::Color> whole(size_t(layout.width) * layout.height, 0xFF000000u);
+  uint32_t rowsRead = 0;
+  for (int pass = 0; pass < passes && !failed; ++pass)
+    for (uint32_t y = 0; y < layout.height && !failed; ++y) {
+      if (!readRow(png, reinterpret_cast<png_bytep>(whole.data() + size_t(y) * layout.width)))
+        failed = true;
+      else
+        ++rowsRead;
+    }
+  std::vector<uint8_t> alpha(layout.hasAlpha ? layout.width : 0);
+  for (uint32_t y = 0; y < layout.height; ++y) {
+    tk::Color* row = whole.data() + size_t(y) * layout.width;
+    splitAlpha(row, layout.hasAlpha ? alpha.data() : nullptr, layout.width);
+    scaler.addRow(row, layout.hasAlpha ? alpha.data() : nullptr);
+  }
+  return rowsRead;
+}
+
+uint32_t readProgressively(png_structp png, const PngLayout& layout, tk::RowScaler& scaler,
+                           bool& failed) {
+  std::vector<tk::Color> row(layout.width);
+  std::vector<uint8_t> alpha(layout.hasAlpha ? layout.width : 0);
+  uint32_t y = 0;
+  for (; y < layout.height; ++y) {
+    if (!readRow(png, reinterpret_cast<png_bytep>(row.data()))) {
+      failed = true;
+      break;
+    }
+    splitAlpha(row.data(), layout.hasAlpha ? alpha.data() : nullptr, layout.width);
+    scaler.addRow(row.data(), layout.hasAlpha ? alpha.data() : nullptr);
+  }
+  return y;
+}
+
+}  // namespace
+
+namespace detail {
+
+tk::Size pngSize(std::span<const uint8_t> data) {
+  checkSignature(data);
   PngSource src{data};
   PngReader reader(src);
   PngLayout layout;
-  if (!readLayout(reader.png(), reader.info(), layout)) detail::fail(kFormat, src.message);
-  detail::checkPictureSize(kFormat, layout.width, layout.height);
-  if (layout.rowBytes != size_t(layout.width) * 4)
-    detail::fail(kFormat, "unsupported pixel layout");
+  if (!readLayout(reader.png(), reader.info(), layout)) failWith(src);
+  checkPictureSize(kFormat, layout.width, layout.height);
+  return {int(layout.width), int(layout.height)};
+}
 
-  tk::Bitmap picture(int(layout.width), int(layout.height), tk::colors::black);
-  std::vector<png_bytep> rows(layout.height);
-  for (uint32_t y = 0; y < layout.height; ++y)
-    rows[y] = reinterpret_cast<png_bytep>(picture.row(int(y)));
-  if (!readRows(reader.png(), rows.data())) detail::fail(kFormat, src.message);
+tk::Bitmap decodePngAt(std::span<const uint8_t> data, tk::Size target) {
+  checkSignature(data);
+  PngSource src{data};
+  PngReader reader(src);
+  PngLayout layout;
+  if (!readLayout(reader.png(), reader.info(), layout)) failWith(src);
+  const tk::Size natural{int(layout.width), int(layout.height)};
+  checkDecodeSize(kFormat, natural, target);
+  if (!setTransforms(reader.png(), reader.info(), layout)) failWith(src);
+  if (layout.rowBytes != size_t(layout.width) * 4) fail(kFormat, "unsupported pixel layout");
+  if (int64_t(layout.width) * 8 > kMaxWorkingBytes ||
+      (layout.interlaced && int64_t(layout.width) * layout.height > kMaxFullPixels))
+    fail(kFormat, "picture too large to decode (" + std::to_string(layout.width) + " x " +
+                      std::to_string(layout.height) + ")");
 
-  tk::Color* px = picture.data();
-  const size_t count = size_t(layout.width) * layout.height;
-  if (layout.hasAlpha) {
-    auto& alpha = picture.alpha();
-    alpha.resize(count);
-    for (size_t i = 0; i < count; ++i) alpha[i] = uint8_t(px[i] >> 24);
-  }
-  for (size_t i = 0; i < count; ++i) px[i] &= 0xFFFFFF;
-  detail::dropOpaqueAlpha(picture);
+  tk::RowScaler scaler(natural, target, layout.hasAlpha);
+  bool failed = false;
+  const uint32_t rows = layout.interlaced ? readInterlaced(reader.png(), layout, scaler, failed)
+                                          : readProgressively(reader.png(), layout, scaler, failed);
+  if (failed && rows == 0) failWith(src);
+  tk::Bitmap picture = scaler.finish(tk::colors::black);
+  dropOpaqueAlpha(picture);
   return picture;
+}
+
+}  // namespace detail
+
+tk::Bitmap decodePng(std::span<const uint8_t> data) {
+  return detail::decodePngAt(data, detail::pngSize(data));
 }
 
 }  // namespace media

@@ -43,6 +43,11 @@ Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional
   return Rect::fromSize(x, y, dw, dh);
 }
 
+Image::Image(Form& form, std::string name, Rect bounds)
+    : Control(form, std::move(name), bounds) {}
+
+Image::~Image() = default;
+
 void Image::setAutoSize(bool on) {
   autoSize = on;
   applyAutoSize();
@@ -61,7 +66,38 @@ void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
   ++version_;
+  startAnimation();
   applyAutoSize();
+  invalidate();
+}
+
+void Image::startAnimation() {
+  animationFrame_ = 1;
+  animation_ = picture_.source() ? picture_.source()->animate() : nullptr;
+  if (!animation_) {
+    if (animationTimer_) animationTimer_->setEnabled(false);
+    return;
+  }
+  if (!animationTimer_) {
+    animationTimer_ = std::make_unique<Timer>(form().app(), name() + ".animation",
+                                              animation_->delayMs(), false);
+    animationTimer_->onTimer = [this] { nextAnimationFrame(); };
+  }
+  animationTimer_->setEnabled(false);  // a new picture starts its first frame's full delay
+  animationTimer_->setInterval(animation_->delayMs());
+  animationTimer_->setEnabled(true);
+}
+
+void Image::nextAnimationFrame() {
+  // Frames move on only while they can be seen; a hidden window keeps its place.
+  if (!form().visible() || !visible()) return;
+  if (!animation_->advance()) {
+    animationTimer_->setEnabled(false);
+    return;
+  }
+  ++animationFrame_;
+  ++version_;
+  animationTimer_->setInterval(animation_->delayMs());
   invalidate();
 }
 
@@ -102,11 +138,11 @@ Rect Image::pictureRect() const {
 }
 
 const Bitmap& Image::scaledFor(Size size) {
-  if (scaledVersion_ != version_ || scaled_.size() != size) {
-    scaled_ = scalePicture(picture_.bitmap(), size.w, size.h);
+  if (!scaled_ || scaledVersion_ != version_ || scaled_->size() != size) {
+    scaled_ = animation_ ? animation_->frame(size) : picture_.pixelsAt(size);
     scaledVersion_ = version_;
   }
-  return scaled_;
+  return *scaled_;
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {
@@ -114,11 +150,12 @@ void Image::paint(Bitmap& frame, const Rect& clip) {
   const Rect dest = pictureRect();
   const Rect area = dest.intersect(clip).intersect(bounds()).intersect(frame.bounds());
   if (area.empty()) return;
-  const Bitmap& src = dest.size() == picture_.bitmap().size() ? picture_.bitmap()
-                                                              : scaledFor(dest.size());
-  const Bitmap& original = picture_.bitmap();
+  // Plain pixels at their own size are drawn as they are; everything else goes through the
+  // picture, which makes them at the size shown.
+  const bool plain = picture_.shared() && !animation_ && dest.size() == picture_.size();
+  const Bitmap& src = plain ? picture_.bitmap() : scaledFor(dest.size());
   const bool keyed = transparent;
-  const Color key = keyed ? original.pixel(0, original.height() - 1) : 0;
+  const Color key = keyed ? picture_.bitmap().pixel(0, picture_.height() - 1) : 0;
   const bool alpha = src.hasAlpha();
   for (int y = area.top; y < area.bottom; ++y) {
     const Color* s = src.row(y - dest.top);  // column x of the frame is s[x - dest.left]

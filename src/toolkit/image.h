@@ -9,12 +9,14 @@
 //  - Transparent leaves out the pixels of the picture's bottom-left colour.
 // An empty box paints nothing. Drawing on an empty box first gives it a blank bitmap of its own
 // size; a box holding a decoded picture (PNG, JPEG, GIF) cannot be drawn on.
+// An animated picture plays while its window is shown, each box with its own frame position.
 #include <memory>
 #include <optional>
 
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/picture.h"
+#include "toolkit/timer.h"
 
 namespace tk {
 
@@ -23,7 +25,8 @@ Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional
 
 class Image : public Control {
  public:
-  Image(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
+  Image(Form& form, std::string name, Rect bounds);
+  ~Image() override;
 
   bool autoSize = false;
   bool stretch = false;
@@ -48,9 +51,14 @@ class Image : public Control {
 
   void paint(Bitmap& frame, const Rect& clip) override;
 
+  // Frames of an animated picture shown so far (1 while it holds a still picture).
+  int animationFrame() const { return animationFrame_; }
+
  private:
   void applyAutoSize();
   const Bitmap& scaledFor(Size size);
+  void startAnimation();
+  void nextAnimationFrame();
   // Before the canvas writes: gives the box pixels of its own (a blank bitmap of its size when
   // empty, a copy when another picture shares them) and points the canvas at them.
   void makePixelsWritable();
@@ -62,7 +70,10 @@ class Image : public Control {
   std::optional<Canvas> canvas_;
   uint64_t version_ = 0;  // changes with every new picture and every drawing
   uint64_t scaledVersion_ = ~uint64_t(0);
-  Bitmap scaled_;
+  std::shared_ptr<const Bitmap> scaled_;
+  std::unique_ptr<PictureAnimation> animation_;
+  std::unique_ptr<Timer> animationTimer_;
+  int animationFrame_ = 1;
 };
 
 }  // namespace tk

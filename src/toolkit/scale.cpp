@@ -74,7 +74,7 @@ struct Planes {
 // under its cheapest cost model (-O2); the tail goes one pixel at a time.
 constexpr int kBlock = 8;
 
-void addRow(const Color* __restrict px, int n, float w, float* __restrict r, float* __restrict g,
+void addWeightedRow(const Color* __restrict px, int n, float w, float* __restrict r, float* __restrict g,
             float* __restrict b) {
   auto add = [&](int x0, int count) {
     for (int x = x0; x < x0 + count; ++x) {
@@ -90,7 +90,7 @@ void addRow(const Color* __restrict px, int n, float w, float* __restrict r, flo
 }
 
 // Colours are premultiplied by alpha (0..255) on the way in.
-void addRowAlpha(const Color* __restrict px, const uint8_t* __restrict alpha, int n, float w,
+void addWeightedRowAlpha(const Color* __restrict px, const uint8_t* __restrict alpha, int n, float w,
                  float* __restrict r, float* __restrict g, float* __restrict b,
                  float* __restrict a) {
   auto add = [&](int x0, int count) {
@@ -134,32 +134,95 @@ void writeRow(const Planes& in, const AxisTaps& taps, int w, Color* out, uint8_t
 
 }  // namespace
 
+struct RowScaler::Taps : AxisTaps {
+  explicit Taps(AxisTaps t) : AxisTaps(std::move(t)) {}
+  int last(int i) const { return first[i] + count(i) - 1; }
+};
+
+struct RowScaler::Planes : tk::Planes {
+  using tk::Planes::Planes;
+};
+
+RowScaler::RowScaler(Size source, Size target, bool alpha)
+    : source_(source), target_(target), alpha_(alpha) {
+  if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) {
+    source_ = target_ = {0, 0};
+    return;
+  }
+  across_ = std::make_unique<Taps>(tapsFor(source.w, target.w));
+  down_ = std::make_unique<Taps>(tapsFor(source.h, target.h));
+  out_ = Bitmap(target.w, target.h, colors::black);
+  if (alpha) out_.alpha().assign(size_t(target.w) * target.h, 0);
+}
+
+RowScaler::~RowScaler() = default;
+
+RowScaler::Planes& RowScaler::planesFor(int y) {
+  const size_t at = size_t(y - nextOut_);
+  if (open_.size() <= at) open_.resize(at + 1);
+  if (!open_[at]) {
+    if (spare_.empty()) {
+      open_[at] = std::make_unique<Planes>(source_.w, alpha_);
+    } else {
+      open_[at] = std::move(spare_.back());
+      spare_.pop_back();
+      open_[at]->clear();
+    }
+  }
+  return *open_[at];
+}
+
+void RowScaler::addRow(const Color* row, const uint8_t* alpha) {
+  if (added_ >= source_.h) return;
+  const int sy = added_++;
+  if (source_ == target_) {  // nothing to resample: a plain copy
+    std::copy(row, row + source_.w, out_.row(sy));
+    if (alpha_) std::copy(alpha, alpha + source_.w, out_.alpha().data() + size_t(sy) * source_.w);
+    return;
+  }
+  // Every output row whose vertical taps include this source row takes its share of it.
+  for (int y = nextOut_; y < target_.h && down_->first[y] <= sy; ++y) {
+    if (sy > down_->last(y)) continue;
+    const float w = down_->weights(y)[sy - down_->first[y]];
+    Planes& p = planesFor(y);
+    if (alpha_)
+      addWeightedRowAlpha(row, alpha, source_.w, w, p.r.data(), p.g.data(), p.b.data(), p.a.data());
+    else
+      addWeightedRow(row, source_.w, w, p.r.data(), p.g.data(), p.b.data());
+  }
+  emitReadyRows();
+}
+
+void RowScaler::emitReadyRows() {
+  while (nextOut_ < target_.h && down_->last(nextOut_) < added_) {
+    Planes& p = planesFor(nextOut_);
+    writeRow(p, *across_, target_.w, out_.row(nextOut_),
+             alpha_ ? out_.alpha().data() + size_t(nextOut_) * target_.w : nullptr);
+    spare_.push_back(std::move(open_.front()));
+    open_.erase(open_.begin());
+    ++nextOut_;
+  }
+}
+
+Bitmap RowScaler::finish(Color fill) {
+  if (added_ < source_.h) {
+    const std::vector<Color> row(size_t(source_.w), fill);
+    const std::vector<uint8_t> opaque(alpha_ ? size_t(source_.w) : 0, 255);
+    while (added_ < source_.h) addRow(row.data(), opaque.data());
+  }
+  open_.clear();
+  spare_.clear();
+  return std::move(out_);
+}
+
 Bitmap scalePicture(const Bitmap& src, int w, int h) {
   if (src.empty() || w <= 0 || h <= 0) return Bitmap();
   if (w == src.width() && h == src.height()) return src;
-
   const bool alpha = src.hasAlpha();
-  const AxisTaps across = tapsFor(src.width(), w), down = tapsFor(src.height(), h);
-  Bitmap out(w, h, colors::black);
-  if (alpha) out.alpha().assign(size_t(w) * h, 0);
-
-  // Vertical pass first, straight from the packed source rows into float planes: for a
-  // shrink this touches each source pixel once in a vectorisable loop.
-  Planes row(src.width(), alpha);
-  for (int y = 0; y < h; ++y) {
-    row.clear();
-    const float* wt = down.weights(y);
-    for (int k = 0; k < down.count(y); ++k) {
-      const int sy = down.first[y] + k;
-      if (alpha)
-        addRowAlpha(src.row(sy), src.alpha().data() + size_t(sy) * src.width(), src.width(), wt[k],
-                    row.r.data(), row.g.data(), row.b.data(), row.a.data());
-      else
-        addRow(src.row(sy), src.width(), wt[k], row.r.data(), row.g.data(), row.b.data());
-    }
-    writeRow(row, across, w, out.row(y), alpha ? out.alpha().data() + size_t(y) * w : nullptr);
-  }
-  return out;
+  RowScaler scaler(src.size(), {w, h}, alpha);
+  for (int y = 0; y < src.height(); ++y)
+    scaler.addRow(src.row(y), alpha ? src.alpha().data() + size_t(y) * src.width() : nullptr);
+  return scaler.finish();
 }
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #include "viewers/form3.h"
 
+#include <algorithm>
 #include <string>
 
 #include "main/content_paths.h"
@@ -34,7 +35,7 @@ void TForm3::FormHide() {
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kGfxFolderSlash, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
-  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path));
+  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path, main_.PreviewSize()));
 }
 
 void TForm3::FormKeyDown(tk::Key key) {
@@ -46,11 +47,15 @@ void TForm3::GuardedStep(bool testExists) {
   try {
     const std::string& name = main_.GfxFiles.at(main_.CurrentGfx);
     const std::string path = ContentPath(kGfxFolderSlash, name);
+    // Decoded once for the larger of the two boxes it goes to; the other reduces that.
+    const tk::Size screen = app().backend().displayBounds().size();
+    const tk::Size preview = main_.PreviewSize();
+    const tk::Size fit{std::max(screen.w, preview.w), std::max(screen.h, preview.h)};
     if (testExists) {
       if (!FileExists(path)) return;
-      main_.LoadIntoPreview(LoadPictureFile(path));
+      main_.LoadIntoPreview(LoadPictureFile(path, fit));
     } else if (name != kKeptOnStepForward) {
-      main_.LoadIntoPreview(LoadPictureFile(path));
+      main_.LoadIntoPreview(LoadPictureFile(path, fit));
     }
     Image1->setPicture(main_.imgbox->picture());
   } catch (...) {

@@ -83,7 +83,7 @@ void TForm4::FormHide() {
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kAsciiFolder, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
-  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path));
+  if (FileExists(path)) main_.LoadIntoPreview(LoadPictureFile(path, main_.PreviewSize()));
 }
 
 void TForm4::FormKeyDown(tk::Key key) {
@@ -101,7 +101,8 @@ void TForm4::FormMouseWheelDown() { ScrollDown(); }
 
 void TForm4::LoadEntry(int index) {
   // No existence test and no guard: a missing or broken file ends the step in the error box.
-  Image1->setPicture(LoadPictureFile(ContentPath(kAsciiFolderSlash, main_.AsciiFiles.at(index))));
+  Image1->setPicture(LoadPictureFile(ContentPath(kAsciiFolderSlash, main_.AsciiFiles.at(index)),
+                                     TextArtFit(width())));
 }
 
 void TForm4::ShowPrevious() {

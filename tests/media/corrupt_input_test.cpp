@@ -120,8 +120,10 @@ const ErrorCase kErrorCases[] = {
      "PNG: truncated file"},
     {"PNG huge", decodePng, [] { return pngClaiming(100000, 100000); },
      "PNG: picture too large (100000 x 100000)"},
-    {"PNG too wide", decodePng, [] { return pngClaiming(16385, 1); },
-     "PNG: picture too large (16385 x 1)"},
+    {"PNG too wide", decodePng, [] { return pngClaiming(0x7fffffff, 1); },
+     "PNG: picture too large (2147483647 x 1)"},
+    {"PNG wide, data for 8 x 8", decodePng, [] { return pngClaiming(16385, 1); },
+     "PNG: damaged file (Not enough image data)"},
     {"PNG too many pixels", decodePng, [] { return pngClaiming(12000, 12000); },
      "PNG: picture too large (12000 x 12000)"},
     {"PNG no width", decodePng, [] { return pngClaiming(0, 5); },
@@ -129,11 +131,11 @@ const ErrorCase kErrorCases[] = {
     {"JPEG signature", decodeJpeg, [] { return flipped(encodeJpeg(patternPicture(4, 4)), 1); },
      "JPEG: not a JPEG file"},
     {"JPEG cut before its frame header", decodeJpeg,
-     [] { return cut(encodeJpeg(patternPicture(4, 4)), 20); }, "JPEG: damaged or truncated file"},
+     [] { return cut(encodeJpeg(patternPicture(4, 4)), 20); }, "JPEG: truncated file"},
     {"JPEG huge", decodeJpeg, [] { return jpegClaiming(65000, 65000); },
      "JPEG: picture too large (65000 x 65000)"},
-    {"JPEG too tall", decodeJpeg, [] { return jpegClaiming(8, 16385); },
-     "JPEG: picture too large (8 x 16385)"},
+    {"JPEG too many pixels to hold", decodeJpeg, [] { return jpegClaiming(20000, 20000); },
+     "JPEG: picture too large (20000 x 20000)"},
     {"GIF signature", decodeGif, [] { return flipped(encodeGif(smallGif(4, 4)), 0); },
      "GIF: not a GIF file"},
     {"GIF truncated", decodeGif,
@@ -168,8 +170,8 @@ const ErrorCase kErrorCases[] = {
        return b;
      },
      "BMP: picture too large (100000 x 100000)"},
-    {"BMP huge top-down", decodeBmp, [] { return bmpPatched(22, uint32_t(-20000)); },
-     "BMP: picture too large (4 x 20000)"},
+    {"BMP tall top-down, data for 3 rows", decodeBmp,
+     [] { return bmpPatched(22, uint32_t(-20000)); }, "BMP: truncated file"},
     {"BMP height INT_MIN", decodeBmp, [] { return bmpPatched(22, 0x80000000u); },
      "BMP: picture too large (4 x 2147483648)"},
     {"BMP negative width", decodeBmp, [] { return bmpPatched(18, uint32_t(-4)); },
@@ -235,7 +237,7 @@ bool expectSafe(const Fixture& f, const Bytes& bytes, const std::string& what) {
     const tk::Bitmap b = f.decode(bytes);
     EXPECT_GT(b.width(), 0) << f.name << " " << what;
     EXPECT_GT(b.height(), 0) << f.name << " " << what;
-    EXPECT_LE(int64_t(b.width()) * b.height(), kMaxPicturePixels) << f.name << " " << what;
+    EXPECT_LE(int64_t(b.width()) * b.height(), kMaxFullPixels) << f.name << " " << what;
     EXPECT_TRUE(b.alpha().empty() || b.alpha().size() == size_t(b.width()) * b.height())
         << f.name << " " << what;
     return true;
