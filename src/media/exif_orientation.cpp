@@ -55,7 +55,7 @@ int exifOrientation(std::span<const uint8_t> app1) {
   return 1;
 }
 
-tk::Bitmap applyOrientation(const tk::Bitmap& stored, int orientation) {
+tk::Bitmap applyOrientation(tk::Bitmap stored, int orientation) {
   if (orientation < 2 || orientation > 8 || stored.empty()) return stored;
   const Turn t = kTurns[orientation];
   const int W = stored.width(), H = stored.height();

@@ -16,6 +16,6 @@ int exifOrientation(std::span<const uint8_t> app1);
 inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
 // The stored picture turned and mirrored upright.
-tk::Bitmap applyOrientation(const tk::Bitmap& stored, int orientation);
+tk::Bitmap applyOrientation(tk::Bitmap stored, int orientation);
 
 }  // namespace media::detail

@@ -1,5 +1,6 @@
 // A decoded file as a picture source: it keeps the file's bytes and decodes them again at a
 // new size only when no rendering it already holds is large enough to reduce from.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,10 @@ class FilePicture : public tk::PictureSource {
   FilePicture(std::shared_ptr<const Bytes> bytes, const detail::Codec& codec, tk::Size fit)
       : bytes_(std::move(bytes)), codec_(codec), natural_(codec.size(*bytes_)) {
     // The first decode is the only one whose errors reach the caller.
-    keep(std::make_shared<const tk::Bitmap>(
-        codec_.decodeAt(*bytes_, fittedSize(natural_, fit))));
+    // A very thin picture may be shown zero pixels high; it is still decoded, one pixel so.
+    tk::Size first = fittedSize(natural_, fit);
+    first = {std::max(first.w, 1), std::max(first.h, 1)};
+    keep(std::make_shared<const tk::Bitmap>(codec_.decodeAt(*bytes_, first)));
   }
 
   tk::Size size() const override { return natural_; }

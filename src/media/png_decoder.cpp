@@ -95,8 +95,8 @@ bool readLayout(png_structp png, png_infop info, PngLayout& out) {
   return true;
 }
 
-bool setTransforms(png_structp png, png_infop info, PngLayout& out) {
-  if (setjmp(png_jmpbuf(png))) return false;
+// Errors longjmp to the caller's setjmp.
+void applyTransforms(png_structp png, png_infop info, PngLayout& out) {
   const int colorType = png_get_color_type(png, info);
   out.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
   out.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
@@ -112,12 +112,11 @@ bool setTransforms(png_structp png, png_infop info, PngLayout& out) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   out.rowBytes = png_get_rowbytes(png, info);
-  return true;
 }
 
-bool readRow(png_structp png, png_bytep row) {
+bool setTransforms(png_structp png, png_infop info, PngLayout& out) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_read_row(png, row, nullptr);
+  applyTransforms(png, info, out);
   return true;
 }
 
@@ -146,49 +145,65 @@ void splitAlpha(tk::Color* px, uint8_t* alpha, uint32_t n) {
   }
 }
 
-// Interlaced pictures: all passes into a whole picture, then its rows in order. Returns how
-// many rows hold decoded data (all of them, or none when the first pass broke off).
-uint32_t readInterlaced(png_structp png, const PngLayout& layout, tk::RowScaler& scaler,
-                        bool& failed) {
-  const int passes = 7;
-  // Rows no pass reached stay opaque black.
-  std::vector<tk::Color> whole(size_t(layout.width) * layout.height, 0xFF000000u);
-  uint32_t rowsRead = 0;
-  for (int pass = 0; pass < passes && !failed; ++pass)
-    for (uint32_t y = 0; y < layout.height && !failed; ++y) {
-      if (!readRow(png, reinterpret_cast<png_bytep>(whole.data() + size_t(y) * layout.width)))
-        failed = true;
-      else
-        ++rowsRead;
-    }
-  std::vector<uint8_t> alpha(layout.hasAlpha ? layout.width : 0);
-  for (uint32_t y = 0; y < layout.height; ++y) {
-    tk::Color* row = whole.data() + size_t(y) * layout.width;
-    splitAlpha(row, layout.hasAlpha ? alpha.data() : nullptr, layout.width);
-    scaler.addRow(row, layout.hasAlpha ? alpha.data() : nullptr);
+// libpng's push reader hands over rows as the data it was given allows, so a file that
+// breaks off or is damaged still gives every row decoded before that point, and no more.
+// Rows go to the scaler in order; an interlaced picture is gathered whole first, since its
+// passes cover the whole picture.
+struct RowSink {
+  PngLayout layout;
+  tk::RowScaler* scaler = nullptr;
+  std::vector<tk::Color> row;
+  std::vector<uint8_t> alpha;
+  std::vector<tk::Color> whole;  // interlaced pictures only
+  uint32_t rowsSeen = 0;
+  bool ended = false;  // the file's end chunk was reached
+
+  void add(tk::Color* px) {
+    splitAlpha(px, layout.hasAlpha ? alpha.data() : nullptr, layout.width);
+    scaler->addRow(px, layout.hasAlpha ? alpha.data() : nullptr);
   }
-  return rowsRead;
+  // Rows of a finished (or broken-off) interlaced picture, in order.
+  void flushWhole() {
+    if (whole.empty()) return;
+    for (uint32_t y = 0; y < layout.height; ++y) add(whole.data() + size_t(y) * layout.width);
+    whole.clear();
+  }
+};
+
+void onRow(png_structp png, png_bytep newRow, png_uint_32 y, int) {
+  auto* sink = static_cast<RowSink*>(png_get_progressive_ptr(png));
+  if (!newRow || y >= sink->layout.height) return;
+  ++sink->rowsSeen;
+  if (sink->layout.interlaced) {
+    png_progressive_combine_row(
+        png, reinterpret_cast<png_bytep>(sink->whole.data() + size_t(y) * sink->layout.width), newRow);
+    return;
+  }
+  if (int64_t(y) != sink->scaler->rowsAdded()) return;  // rows arrive in order once each
+  std::memcpy(sink->row.data(), newRow, size_t(sink->layout.width) * 4);
+  sink->add(sink->row.data());
 }
 
-uint32_t readProgressively(png_structp png, const PngLayout& layout, tk::RowScaler& scaler,
-                           bool& failed) {
-  std::vector<tk::Color> row(layout.width);
-  std::vector<uint8_t> alpha(layout.hasAlpha ? layout.width : 0);
-  uint32_t y = 0;
-  for (; y < layout.height; ++y) {
-    if (!readRow(png, reinterpret_cast<png_bytep>(row.data()))) {
-      failed = true;
-      break;
-    }
-    splitAlpha(row.data(), layout.hasAlpha ? alpha.data() : nullptr, layout.width);
-    scaler.addRow(row.data(), layout.hasAlpha ? alpha.data() : nullptr);
-  }
-  return y;
+void onInfo(png_structp png, png_infop info) {
+  auto* sink = static_cast<RowSink*>(png_get_progressive_ptr(png));
+  applyTransforms(png, info, sink->layout);
+}
+
+void onEnd(png_structp png, png_infop) {
+  static_cast<RowSink*>(png_get_progressive_ptr(png))->ended = true;
+}
+
+// Feeds the whole file to the push reader; false when libpng gave up on it.
+bool pushData(png_structp png, png_infop info, std::span<const uint8_t> data) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_process_data(png, info, const_cast<png_bytep>(data.data()), data.size());
+  return true;
 }
 
 }  // namespace
 
 namespace detail {
+
 
 tk::Size pngSize(std::span<const uint8_t> data) {
   checkSignature(data);
@@ -202,13 +217,17 @@ tk::Size pngSize(std::span<const uint8_t> data) {
 
 tk::Bitmap decodePngAt(std::span<const uint8_t> data, tk::Size target) {
   checkSignature(data);
-  PngSource src{data};
-  PngReader reader(src);
-  PngLayout layout;
-  if (!readLayout(reader.png(), reader.info(), layout)) failWith(src);
+  RowSink sink;
+  {
+    // The header first, with the pull reader, so that the budget is checked before any row.
+    PngSource src{data};
+    PngReader reader(src);
+    if (!readLayout(reader.png(), reader.info(), sink.layout)) failWith(src);
+    if (!setTransforms(reader.png(), reader.info(), sink.layout)) failWith(src);
+  }
+  const PngLayout& layout = sink.layout;
   const tk::Size natural{int(layout.width), int(layout.height)};
   checkDecodeSize(kFormat, natural, target);
-  if (!setTransforms(reader.png(), reader.info(), layout)) failWith(src);
   if (layout.rowBytes != size_t(layout.width) * 4) fail(kFormat, "unsupported pixel layout");
   if (int64_t(layout.width) * 8 > kMaxWorkingBytes ||
       (layout.interlaced && int64_t(layout.width) * layout.height > kMaxFullPixels))
@@ -216,10 +235,21 @@ tk::Bitmap decodePngAt(std::span<const uint8_t> data, tk::Size target) {
                       std::to_string(layout.height) + ")");
 
   tk::RowScaler scaler(natural, target, layout.hasAlpha);
-  bool failed = false;
-  const uint32_t rows = layout.interlaced ? readInterlaced(reader.png(), layout, scaler, failed)
-                                          : readProgressively(reader.png(), layout, scaler, failed);
-  if (failed && rows == 0) failWith(src);
+  sink.scaler = &scaler;
+  sink.row.resize(layout.width);
+  sink.alpha.resize(layout.hasAlpha ? layout.width : 0);
+  // Rows no pass reached stay opaque black.
+  if (layout.interlaced) sink.whole.assign(size_t(layout.width) * layout.height, 0xFF000000u);
+
+  PngSource src{data};
+  PngReader reader(src);
+  png_set_progressive_read_fn(reader.png(), &sink, onInfo, onRow, onEnd);
+  const bool complete = pushData(reader.png(), reader.info(), data);
+  if (sink.rowsSeen == 0) {
+    if (!complete) failWith(src);
+    fail(kFormat, sink.ended ? "damaged file (Not enough image data)" : "truncated file");
+  }
+  sink.flushWhole();
   tk::Bitmap picture = scaler.finish(tk::colors::black);
   dropOpaqueAlpha(picture);
   return picture;

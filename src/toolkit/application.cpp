@@ -71,9 +71,15 @@ void Application::dispatch(const Event& e) {
     if (onAudioDeviceRemoved) guarded([&] { onAudioDeviceRemoved(e.device); });
     return;
   }
+  // Work put off until after a repaint is done before anything that could depend on it.
+  if (!afterRepaint_.empty()) updateForms();
   Form* form = formOf(e.window);
   if (!form) return;
   const bool input = e.type != Event::Type::Expose;
+  // A key typed while a window was closing may still be addressed to it by the window system:
+  // it belongs to the window in front now.
+  const bool key = e.type == Event::Type::KeyDown || e.type == Event::Type::KeyChar;
+  if (key && !form->visible() && !shownOrder_.empty()) form = shownOrder_.back();
   if (e.type == Event::Type::Expose) form->markMinimized(false);
   // While the error box is open it alone takes input. A press or key meant for another
   // window brings the box back to the front: a window manager may have raised that window
@@ -108,6 +114,11 @@ void Application::fireDueTimers() {
 }
 
 void Application::updateForms() {
+  for (Form* f : forms_) f->update();
+  if (afterRepaint_.empty()) return;
+  std::vector<std::function<void()>> work;
+  work.swap(afterRepaint_);
+  for (auto& w : work) guarded(w);
   for (Form* f : forms_) f->update();
 }
 

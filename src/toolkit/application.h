@@ -63,8 +63,12 @@ class Application {
   void fireDueTimers();
   // The earliest time a timer is due (INT64_MAX when none runs).
   int64_t nextTimerDue() const;
-  // Composes and shows what changed in every form.
+  // Composes and shows what changed in every form, then runs the work put off until after a
+  // repaint (and shows what that changed).
   void updateForms();
+  // Puts slow work off until the windows have been repainted: a window that was just closed
+  // disappears at once, and the work runs before the next event is handled.
+  void afterRepaint(std::function<void()> work) { afterRepaint_.push_back(std::move(work)); }
 
   // Runs `f`; an error it raises is shown in the error box and goes no further.
   template <class F>
@@ -112,6 +116,7 @@ class Application {
   std::deque<std::string> pendingErrors_;
   std::string shownError_;
   std::unique_ptr<ErrorDialog> errorDialog_;
+  std::vector<std::function<void()>> afterRepaint_;
 };
 
 }  // namespace tk

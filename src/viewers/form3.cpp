@@ -30,6 +30,11 @@ void TForm3::FormShow() {
 }
 
 void TForm3::FormHide() {
+  // The main window is repainted first; the reload may take a moment.
+  app().afterRepaint([this] { ReloadPreview(); });
+}
+
+void TForm3::ReloadPreview() {
   const auto& names = main_.GfxFiles;
   const int i = main_.CurrentGfx;
   if (i < 0 || i >= static_cast<int>(names.size())) return;

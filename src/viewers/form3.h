@@ -13,6 +13,8 @@ class TForm3 : public ViewerForm {
   // Handlers of its own.
   void FormShow();
   void FormHide();
+  // What closing does once the main window has been repainted.
+  void ReloadPreview();
   void FormKeyDown(tk::Key key);
 
   void ShowPrevious() override;

@@ -78,6 +78,11 @@ void TForm4::ScrollDown() {
 }
 
 void TForm4::FormHide() {
+  // The main window is repainted first; the reload may take a moment.
+  app().afterRepaint([this] { ReloadPreview(); });
+}
+
+void TForm4::ReloadPreview() {
   const auto& names = main_.AsciiFiles;
   const int i = main_.CurrentAscii;
   if (i < 0 || i >= static_cast<int>(names.size())) return;

@@ -19,6 +19,8 @@ class TForm4 : public ViewerForm {
   void FormCreate();
   void FormShow();
   void FormHide();
+  // What closing does once the main window has been repainted.
+  void ReloadPreview();
   void FormKeyDown(tk::Key key);
   void FormMouseWheelUp();
   void FormMouseWheelDown();

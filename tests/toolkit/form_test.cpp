@@ -124,3 +124,42 @@ TEST_F(FormTest, AnErrorInAMouseDownDoesNotLeaveTheMouseCaptured) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+// Closing a window: what its hide handler puts off runs once the window in front has been
+// repainted, and before the next event; a key still addressed to the closed window goes to
+// the window in front.
+TEST(AfterRepaint, RunsAfterTheRepaintAndBeforeTheNextEvent) {
+  HeadlessBackend backend;
+  Application app{backend};
+  Form main{app, "Main", {100, 100}};
+  Form viewer{app, "Viewer", {100, 100}};
+  Image& box = main.add<Image>("box", Rect::fromSize(0, 0, 10, 10));
+  std::vector<std::string> log;
+  main.show();
+  viewer.show();
+  app.updateForms();
+  main.onKeyDown = [&](Key) { log.push_back("main.key"); };
+  viewer.onKeyDown = [&](Key) { log.push_back("viewer.key"); };
+  viewer.onHide = [&] {
+    box.setPicture(Picture(Bitmap(10, 10, colors::green), PictureFormat::Bitmap));
+    app.afterRepaint([&] {
+      const Color shown = backend.window(main.windowId())->frame.pixel(0, 0);
+      log.push_back(shown == colors::green ? "work after repaint" : "work before repaint");
+    });
+  };
+  const WindowId closed = viewer.windowId();
+  viewer.hide();
+  EXPECT_TRUE(log.empty());
+  Event key;
+  key.type = Event::Type::KeyDown;
+  key.window = closed;
+  key.key = Key::Left;
+  app.dispatch(key);
+  EXPECT_EQ(log, (std::vector<std::string>{"work after repaint", "main.key"}));
+}
+
+}  // namespace
+}  // namespace tk

@@ -307,6 +307,7 @@ TEST_F(PictureViewerAndCredits, ClosingAfterAboutStopsTheCredits) {
   f().btnaboutClick();
   EXPECT_TRUE(f().Timer(3).enabled());
   v().hide();
+  app.updateForms();  // the reload waits for the repaint of the main window
   EXPECT_FALSE(f().Timer(3).enabled());
   tk::advanceClock(app, backend, 1000);
   EXPECT_TRUE(app.messagesShown().empty());
