@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "fixtures.h"
@@ -267,6 +268,38 @@ TEST(SizedDecode, ExifRotatedJpegShowsUpright) {
   ASSERT_EQ(got.size(), upright.size());
   EXPECT_LE(difference(got, upright).mean, 4.0);
   EXPECT_EQ(detail::decodeJpegAt(jpeg, {20, 32}).size(), (tk::Size{20, 32}));
+}
+
+}  // namespace
+}  // namespace media::testing
+
+namespace media::testing {
+namespace {
+
+// The demo artpack's pictures in the preview: decoded for the box they look as they did when
+// every picture was decoded whole and then reduced.
+TEST(SizedDecode, DemoPreviewsLookAsWhenDecodedWhole) {
+  const std::filesystem::path gfx = std::filesystem::path(ARTPACK_CONTENT) / "GFX";
+  ASSERT_TRUE(std::filesystem::is_directory(gfx)) << gfx;
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(gfx)) {
+    const std::string path = entry.path().string();
+    const tk::Picture preview = loadPicture(path, {466, 273});
+    const tk::Size shown = fittedSize(preview.size(), {466, 273});
+    const tk::Bitmap whole = loadPictureFile(path);
+    const tk::Bitmap before = tk::scalePicture(whole, shown.w, shown.h);
+    const Difference d = difference(*preview.pixelsAt(shown), before);
+    const bool lossy = fileTypeOf(path) == FileType::Jpeg;
+    // A DCT-scaled decode is a slightly sharper reduction than the area filter: detailed
+    // pictures differ by a few levels on average (a fractal: 2.9 of 255), others by less.
+    EXPECT_LE(d.mean, lossy ? 3.5 : 0.0) << path;
+    if (!lossy) {
+      EXPECT_EQ(d.max, 0) << path;
+    }
+    std::printf("%-28s mean %.2f max %d\n", entry.path().filename().c_str(), d.mean, d.max);
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
 }
 
 }  // namespace
