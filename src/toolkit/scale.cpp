@@ -61,51 +61,39 @@ AxisTaps tapsFor(int src, int dst) {
 // One row of channel sums, planar so that the vertical pass vectorises.
 struct Planes {
   explicit Planes(int n, bool alpha) : r(n), g(n), b(n), a(alpha ? n : 0) {}
-  void clear() {
-    std::fill(r.begin(), r.end(), 0.f);
-    std::fill(g.begin(), g.end(), 0.f);
-    std::fill(b.begin(), b.end(), 0.f);
-    std::fill(a.begin(), a.end(), 0.f);
-  }
   std::vector<float> r, g, b, a;
+  bool empty = true;  // no share added yet: the next one is assigned, not added
 };
 
 // The row loops run in blocks of a fixed length so that the compiler vectorises them even
 // under its cheapest cost model (-O2); the tail goes one pixel at a time.
 constexpr int kBlock = 8;
 
-void addWeightedRow(const Color* __restrict px, int n, float w, float* __restrict r, float* __restrict g,
-            float* __restrict b) {
-  auto add = [&](int x0, int count) {
+// One source row as float planes, colours premultiplied by alpha (0..255) when there is one.
+void unpackRow(const Color* __restrict px, const uint8_t* __restrict alpha, int n,
+               float* __restrict r, float* __restrict g, float* __restrict b, float* __restrict a) {
+  auto unpack = [&](int x0, int count) {
     for (int x = x0; x < x0 + count; ++x) {
       const Color p = px[x];
-      r[x] += w * float((p >> 16) & 255);
-      g[x] += w * float((p >> 8) & 255);
-      b[x] += w * float(p & 255);
+      const float m = alpha ? float(alpha[x]) : 1.f;
+      r[x] = m * float((p >> 16) & 255);
+      g[x] = m * float((p >> 8) & 255);
+      b[x] = m * float(p & 255);
+      if (alpha) a[x] = m;
     }
   };
   int x = 0;
-  for (; x + kBlock <= n; x += kBlock) add(x, kBlock);
-  add(x, n - x);
+  for (; x + kBlock <= n; x += kBlock) unpack(x, kBlock);
+  unpack(x, n - x);
 }
 
-// Colours are premultiplied by alpha (0..255) on the way in.
-void addWeightedRowAlpha(const Color* __restrict px, const uint8_t* __restrict alpha, int n, float w,
-                 float* __restrict r, float* __restrict g, float* __restrict b,
-                 float* __restrict a) {
-  auto add = [&](int x0, int count) {
-    for (int x = x0; x < x0 + count; ++x) {
-      const Color p = px[x];
-      const float wa = w * float(alpha[x]);
-      r[x] += wa * float((p >> 16) & 255);
-      g[x] += wa * float((p >> 8) & 255);
-      b[x] += wa * float(p & 255);
-      a[x] += wa;
-    }
-  };
-  int x = 0;
-  for (; x + kBlock <= n; x += kBlock) add(x, kBlock);
-  add(x, n - x);
+// sum = w * row, or sum += w * row once the sum has a first share.
+void addWeighted(const float* __restrict row, int n, float w, bool first, float* __restrict sum) {
+  if (first) {
+    for (int x = 0; x < n; ++x) sum[x] = w * row[x];
+  } else {
+    for (int x = 0; x < n; ++x) sum[x] += w * row[x];
+  }
 }
 
 int toByte(float v) { return std::clamp(int(v + 0.5f), 0, 255); }
@@ -166,8 +154,8 @@ RowScaler::Planes& RowScaler::planesFor(int y) {
     } else {
       open_[at] = std::move(spare_.back());
       spare_.pop_back();
-      open_[at]->clear();
     }
+    open_[at]->empty = true;
   }
   return *open_[at];
 }
@@ -181,14 +169,23 @@ void RowScaler::addRow(const Color* row, const uint8_t* alpha) {
     return;
   }
   // Every output row whose vertical taps include this source row takes its share of it.
+  bool unpacked = false;
   for (int y = nextOut_; y < target_.h && down_->first[y] <= sy; ++y) {
     if (sy > down_->last(y)) continue;
+    if (!unpacked) {
+      if (!row_) row_ = std::make_unique<Planes>(source_.w, alpha_);
+      unpackRow(row, alpha_ ? alpha : nullptr, source_.w, row_->r.data(), row_->g.data(),
+                row_->b.data(), row_->a.data());
+      unpacked = true;
+    }
     const float w = down_->weights(y)[sy - down_->first[y]];
     Planes& p = planesFor(y);
-    if (alpha_)
-      addWeightedRowAlpha(row, alpha, source_.w, w, p.r.data(), p.g.data(), p.b.data(), p.a.data());
-    else
-      addWeightedRow(row, source_.w, w, p.r.data(), p.g.data(), p.b.data());
+    const int n = source_.w;
+    addWeighted(row_->r.data(), n, w, p.empty, p.r.data());
+    addWeighted(row_->g.data(), n, w, p.empty, p.g.data());
+    addWeighted(row_->b.data(), n, w, p.empty, p.b.data());
+    if (alpha_) addWeighted(row_->a.data(), n, w, p.empty, p.a.data());
+    p.empty = false;
   }
   emitReadyRows();
 }
