@@ -1,0 +1,105 @@
+"""Peak memory of the whole program (the scripted runner) while large pictures go through the
+preview and the picture viewer, read from /proc. Pictures are decoded for the size they are
+shown, so a 100-megapixel PNG must not cost more than one whole copy of itself, and a
+24-megapixel JPEG far less.
+Usage: picture_memory_scenario.py   (ARTPACK_RUNNER, ARTPACK_ROOT as for the other scenarios)"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import numpy
+from PIL import Image
+
+from runner_session import ContentTree, Checks, RUNNER, ROOT
+
+MIB = 1024 * 1024
+GFX_BUTTON = (662, 336)
+PREVIEW = (390, 336)
+
+
+class LiveRunner:
+    """A runner kept running, so that its memory can be read between commands."""
+
+    def __init__(self, folder):
+        self.proc = subprocess.Popen(
+            [RUNNER, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def state(self, *commands):
+        for c in commands + ("state",):
+            self.proc.stdin.write(c + "\n")
+        self.proc.stdin.flush()
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise AssertionError("runner ended early")
+            if line.startswith("{"):
+                return json.loads(line)
+
+    def memory(self):
+        """(resident, peak resident) in bytes."""
+        fields = {}
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "VmHWM"):
+                    fields[key] = int(value.split()[0]) * 1024
+        return fields["VmRSS"], fields["VmHWM"]
+
+    def close(self):
+        self.proc.stdin.write("quit\n")
+        self.proc.stdin.close()
+        self.proc.wait(timeout=60)
+
+
+def round_trip(tree, steps):
+    """Starts the program, then GFX, the preview click, the given viewer keys and Esc.
+    Returns (rest, peak, last state)."""
+    runner = LiveRunner(tree.path)
+    try:
+        runner.state("advance 500")
+        rest, _ = runner.memory()
+        runner.state(f"click {GFX_BUTTON[0]} {GFX_BUTTON[1]}", "advance 100",
+                     f"click {PREVIEW[0]} {PREVIEW[1]}", "advance 100")
+        for key in steps:
+            runner.state(f"key {key}", "advance 100")
+        state = runner.state("key Esc", "advance 100")
+        _, peak = runner.memory()
+        return rest, peak, state
+    finally:
+        runner.close()
+
+
+def main():
+    checks = Checks()
+    with ContentTree() as tree:
+        gfx = os.path.join(tree.path, "Artpack", "GFX")
+        # 10000 x 10000 grey with detail; a small picture after it to step onto.
+        y, x = numpy.mgrid[0:10000, 0:10000]
+        grey = ((x * 7 + y * 3) % 251).astype(numpy.uint8)
+        Image.fromarray(grey, "L").save(os.path.join(gfx, "a-huge-grey.png"), compress_level=1)
+        del grey, x, y
+        Image.new("RGB", (64, 48), (200, 0, 0)).save(os.path.join(gfx, "b-small.png"))
+        rest, peak, state = round_trip(tree, ["Right", "Left"])
+        whole = 10000 * 10000 * 4
+        print(f"10000 x 10000 grey PNG: rest {rest / MIB:.0f} MiB, peak {peak / MIB:.0f} MiB, "
+              f"over rest {(peak - rest) / MIB:.0f} MiB (allowed {(whole + 100 * MIB) / MIB:.0f})")
+        checks.eq("PNG: back on the huge picture", state["CurrentGfx"], 0)
+        checks.true("PNG: no error box", not state.get("messages"))
+        checks.true("PNG: peak within one whole copy plus 100 MiB", peak - rest <= whole + 100 * MIB)
+
+    with ContentTree() as tree:
+        shutil.copy(os.path.join(ROOT, "content", "Artpack", "GFX", "deep-field-6000x4000.jpg"),
+                    os.path.join(tree.path, "Artpack", "GFX"))
+        rest, peak, state = round_trip(tree, [])
+        print(f"6000 x 4000 JPEG: rest {rest / MIB:.0f} MiB, peak {peak / MIB:.0f} MiB, "
+              f"over rest {(peak - rest) / MIB:.0f} MiB (allowed 60)")
+        checks.true("JPEG: no error box", not state.get("messages"))
+        checks.true("JPEG: peak within rest + 60 MiB", peak - rest <= 60 * MIB)
+    checks.done()
+
+
+if __name__ == "__main__":
+    main()
