@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
-  openmpt123 mpg123 lame python3 python3-numpy python3-pil
+  openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
 )
 
 missing=()

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "toolkit/prefault.h"
+
 namespace tk {
+
+Bitmap::Bitmap(int width, int height, Color fill)
+    : w_(width > 0 ? width : 0), h_(height > 0 ? height : 0) {
+  const size_t count = size_t(w_) * h_;
+  px_.reserve(count);
+  prefaultLarge(px_.data(), count * sizeof(Color));
+  px_.assign(count, fill);
+}
 
 void Bitmap::resize(int width, int height, Color fill) {
   width = std::max(width, 0);

@@ -13,8 +13,7 @@ namespace tk {
 class Bitmap {
  public:
   Bitmap() = default;
-  Bitmap(int width, int height, Color fill = colors::white)
-      : w_(width > 0 ? width : 0), h_(height > 0 ? height : 0), px_(size_t(w_) * h_, fill) {}
+  Bitmap(int width, int height, Color fill = colors::white);
 
   int width() const { return w_; }
   int height() const { return h_; }

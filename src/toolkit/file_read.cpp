@@ -1,5 +1,7 @@
 #include "toolkit/file_read.h"
 
+#include "toolkit/prefault.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <cstring>
 
 namespace tk {
-
 bool isRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -28,6 +29,8 @@ FileReadResult readRegularFile(const std::string& path, size_t maxBytes) {
   } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
     r.error = "file too large";
   } else {
+    r.bytes.reserve(static_cast<size_t>(st.st_size));
+    prefaultLarge(r.bytes.data(), r.bytes.capacity());
     r.bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < r.bytes.size()) {
