@@ -287,6 +287,12 @@ std::string Runner::state() {
   }
   j.endArray();
   j.key("errorBoxOpen").value(app_.errorBoxOpen());
+  // Frames an animated picture has shown so far in each box that can hold one.
+  j.key("animationFrames").beginObject();
+  j.key("imgbox").value(f.imgbox->animationFrame());
+  j.key("Form3.Image1").value(program_->form3->Image1->animationFrame());
+  j.key("Form4.Image1").value(program_->form4->Image1->animationFrame());
+  j.endObject();
   j.key("engineCalls").beginArray();
   for (const EngineCall& c : recorder_->log) {
     j.beginObject();
