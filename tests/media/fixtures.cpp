@@ -207,18 +207,25 @@ void putLoopCount(GifFileType* gif, int count) {
 
 }  // namespace
 
-size_t gifFirstFrameData(const Bytes& gif) {
+size_t gifFrameData(const Bytes& gif, int frame) {
   const auto tableSize = [](uint8_t packed) {
     return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0;
   };
-  size_t at = 13 + tableSize(gif.at(10));
-  while (gif.at(at) == 0x21) {  // extension: label, then sub-blocks up to an empty one
-    at += 2;
+  const auto skipSubBlocks = [&](size_t at) {
     while (gif.at(at) != 0) at += 1 + gif[at];
-    ++at;
+    return at + 1;
+  };
+  size_t at = 13 + tableSize(gif.at(10));
+  for (;;) {
+    if (gif.at(at) == 0x21) {  // extension: label, then sub-blocks
+      at = skipSubBlocks(at + 2);
+      continue;
+    }
+    if (gif.at(at) != 0x2C) throw std::logic_error("GIF fixture: no such frame");
+    const size_t data = at + 10 + tableSize(gif.at(at + 9));
+    if (frame-- == 0) return data;
+    at = skipSubBlocks(data + 1);
   }
-  if (gif.at(at) != 0x2C) throw std::logic_error("GIF fixture: no image descriptor");
-  return at + 10 + tableSize(gif.at(at + 9));
 }
 
 Bytes encodeGif(const GifImage& im) {

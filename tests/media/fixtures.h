@@ -63,9 +63,9 @@ struct GifImage {
   std::optional<int> loopCount;  // a NETSCAPE2.0 block before the first frame
 };
 Bytes encodeGif(const GifImage& image);
-// Where the first frame's LZW data starts in an encoded GIF: the minimum code size byte,
-// followed by the data sub-blocks.
-size_t gifFirstFrameData(const Bytes& gif);
+// Where a frame's LZW data starts in an encoded GIF: its minimum code size byte, followed by
+// the data sub-blocks.
+size_t gifFrameData(const Bytes& gif, int frame = 0);
 
 Bytes encodeBmp(const tk::Bitmap& picture, int bitsPerPixel, bool topDown);
 

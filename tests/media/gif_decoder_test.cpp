@@ -190,7 +190,7 @@ TEST(GifDecode, CutShortShowsTheRowsDecodedBeforeTheEnd) {
     const Bytes bytes = encodeGif(noisyGif(w, h, interlaced));
     const tk::Bitmap intact = decodeGif(bytes);
     const auto order = rowOrder(h, interlaced);
-    const size_t data = gifFirstFrameData(bytes);
+    const size_t data = gifFrameData(bytes);
     int before = 0;
     bool partial = false;
     for (size_t n = data; n <= bytes.size(); ++n) {
@@ -216,7 +216,7 @@ TEST(GifDecode, DamagedDataShowsTheRowsDecodedBeforeTheDamage) {
   const int w = 16, h = 24;
   for (bool interlaced : {false, true}) {
     const Bytes bytes = encodeGif(noisyGif(w, h, interlaced));
-    const size_t data = gifFirstFrameData(bytes);
+    const size_t data = gifFrameData(bytes);
     const size_t blockSize = bytes[data + 1];
     ASSERT_GT(blockSize, 40u);
     Bytes damaged = bytes;
