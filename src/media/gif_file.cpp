@@ -52,7 +52,8 @@ int rowAt(int i, int height, bool interlaced) {
   if (!interlaced) return i;
   static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
   for (int pass = 0; pass < 4; ++pass) {
-    const int rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+    const int rows =
+        height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
     if (i < rows) return kStart[pass] + i * kStep[pass];
     i -= rows;
   }
@@ -141,8 +142,7 @@ Next GifFile::nextFrame(FrameHeader& header) {
       continue;
     }
     // giflib hands out only the three record types above and image descriptors.
-    if (!lzwCodeSizeSupported(source_->pos) || !check(DGifGetImageDesc(gif_)))
-      return Next::Damaged;
+    if (!lzwCodeSizeSupported(source_->pos) || !check(DGifGetImageDesc(gif_))) return Next::Damaged;
     const GifImageDesc& d = gif_->Image;
     header.bounds = tk::Rect::fromSize(d.Left, d.Top, d.Width, d.Height);
     header.interlaced = d.Interlace;
@@ -153,7 +153,8 @@ Next GifFile::nextFrame(FrameHeader& header) {
     }
     header.palette.fill(tk::colors::black);
     for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
-      header.palette[size_t(i)] = tk::rgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+      header.palette[size_t(i)] =
+          tk::rgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
     return Next::Frame;
   }
 }

@@ -162,7 +162,8 @@ const ErrorCase kErrorCases[] = {
      },
      "GIF: truncated file"},
     // Codes of all ones name table entries that do not exist yet.
-    {"GIF damaged from its first code", decodeGif, [] { return gifDataPatched(2, {0xFF, 0xFF}); },
+    {"GIF damaged from its first code", decodeGif,
+     [] { return gifDataPatched(2, {0xFF, 0xFF}); },
      "GIF: damaged file (Image is defective, decoding aborted)"},
     // Code size 2: the first 3-bit code is 5, the end of the data.
     {"GIF end code before the frame is complete", decodeGif,

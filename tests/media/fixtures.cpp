@@ -180,6 +180,12 @@ void putFrame(GifFileType* gif, const GifFrame& f) {
   }
   MapPtr local =
       f.localPalette.empty() ? MapPtr(nullptr, GifFreeMapObject) : makeMap(f.localPalette);
+  // giflib's encoder forgets, without freeing, the last frame's local palette when a frame
+  // without one follows.
+  if (!local && gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   check(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, local.get()),
         "frame");
   // giflib writes lines in the order given: an interlaced frame goes out pass by pass.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 #include "fixtures.h"
 #include "media/picture_decoder.h"
@@ -37,7 +38,7 @@ GifFrame frame(int left, int top, int w, int h, int disposal, int delayCs, int s
 GifImage disposalGif() {
   GifImage gif{12, 10, kPalette, 5, {}};
   gif.frames.push_back(frame(0, 0, 12, 10, 1, 10, 0));  // keep
-  GifFrame holes = frame(2, 1, 6, 5, 2, 20, 1);        // restore to background
+  GifFrame holes = frame(2, 1, 6, 5, 2, 20, 1);         // restore to background
   holes.transparent = 0;
   gif.frames.push_back(holes);
   GifFrame previous = frame(5, 4, 7, 6, 3, 30, 2);  // restore to previous
@@ -187,8 +188,7 @@ TEST(GifAnimation, DamagedFrameEndsOnTheLastGoodFrame) {
     const char* name;
     Bytes bytes;
   };
-  Bytes damaged = intact, cutShort(intact.begin(), intact.begin() + long(third) + 6),
-        lzw9 = intact;
+  Bytes damaged = intact, cutShort(intact.begin(), intact.begin() + long(third) + 6), lzw9 = intact;
   std::fill_n(damaged.begin() + long(third) + 2, 4, 0xFF);  // codes of entries not made yet
   lzw9[third] = 9;
   const Case cases[] = {{"damaged", damaged}, {"cut short", cutShort}, {"LZW code size 9", lzw9}};
@@ -202,6 +202,44 @@ TEST(GifAnimation, DamagedFrameEndsOnTheLastGoodFrame) {
     EXPECT_EQ(*animation->frame({8, 8}), *second) << c.name;
     EXPECT_EQ(*animation->frame({4, 4}), tk::scalePicture(*second, 4, 4)) << c.name;
   }
+}
+
+// Damaged and cut-off animations play without throwing, every frame at the size asked for.
+TEST(GifAnimation, DamageAnywhereIsPlayedThroughSafely) {
+  GifImage gif = disposalGif();
+  gif.loopCount = 2;
+  const Bytes intact = encodeGif(gif);
+  std::vector<Bytes> variants;
+  for (size_t n = 0; n < intact.size(); n += 3)
+    variants.emplace_back(intact.begin(), intact.begin() + long(n));
+  std::mt19937 random(7);  // fixed: a failure is reproducible
+  for (int round = 0; round < 300; ++round) {
+    Bytes damaged = intact;
+    for (int k = 0; k < 1 + int(random() % 3); ++k)
+      damaged[random() % damaged.size()] = uint8_t(random());
+    variants.push_back(std::move(damaged));
+  }
+  int animated = 0;
+  for (size_t v = 0; v < variants.size(); ++v) {
+    std::shared_ptr<const tk::PictureSource> source;
+    try {
+      source = open(variants[v]);
+    } catch (const DecodeError&) {
+      continue;
+    }
+    const auto animation = source->animate();
+    if (!animation) continue;
+    ++animated;
+    for (int step = 0; step < 30; ++step) {
+      for (tk::Size size : {tk::Size{12, 10}, tk::Size{5, 4}})
+        ASSERT_EQ(animation->frame(size)->size(), size) << "variant " << v << " step " << step;
+      EXPECT_GE(animation->delayMs(), 20) << "variant " << v;
+      bool more = false;
+      ASSERT_NO_THROW(more = animation->advance()) << "variant " << v << " step " << step;
+      if (!more) break;
+    }
+  }
+  EXPECT_GT(animated, 100);
 }
 
 TEST(GifAnimation, StillPicturesDoNotAnimate) {

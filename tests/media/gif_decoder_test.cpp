@@ -130,7 +130,8 @@ TEST(GifDecode, FramesWithoutDelaysAreTilesOfOneStillPicture) {
               << c.name << " at " << x << "," << y;
         }
       }
-    const auto source = openPicture(std::make_shared<const Bytes>(bytes), FileType::Gif, kNaturalSize);
+    const auto source =
+        openPicture(std::make_shared<const Bytes>(bytes), FileType::Gif, kNaturalSize);
     EXPECT_EQ(source->animate() == nullptr, c.tiles) << c.name;
   }
 }
@@ -222,8 +223,7 @@ TEST(GifDecode, DamagedDataShowsTheRowsDecodedBeforeTheDamage) {
     Bytes damaged = bytes;
     // Codes of all ones name table entries that do not exist yet.
     std::fill_n(damaged.begin() + long(data + 2 + blockSize / 2), 6, 0xFF);
-    const int rows =
-        rowsKept(decodeGif(damaged), decodeGif(bytes), rowOrder(h, interlaced), true);
+    const int rows = rowsKept(decodeGif(damaged), decodeGif(bytes), rowOrder(h, interlaced), true);
     EXPECT_GT(rows, 2) << interlaced;
     EXPECT_LT(rows, h - 2) << interlaced;
   }
