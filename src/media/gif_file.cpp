@@ -166,30 +166,36 @@ bool GifFile::readPixels(const FrameHeader& header, FramePixels& out) {
   out.indices.resize(size_t(out.area.width()) * out.area.height());
   out.decoded.assign(size_t(out.area.height()), 0);
   out.rowsDecoded = 0;
-  if (b.empty()) return skipPixels();
+  if (out.area.empty()) return skipPixels();
   if (int64_t(b.width()) * b.height() > kMaxReducedPixels)
     return failWith("picture too large (" + std::to_string(b.width()) + " x " +
                     std::to_string(b.height()) + ")");
+  const auto onScreen = [&](int i) {
+    const int y = b.top + rowAt(i, b.height(), header.interlaced);
+    return y >= out.area.top && y < out.area.bottom;
+  };
+  // Rows after the last one on the screen are skipped without decoding them.
+  int needed = b.height();
+  while (!onScreen(needed - 1)) --needed;
   std::vector<GifPixelType> line(size_t(b.width()));
-  for (int i = 0; i < b.height(); ++i) {
+  for (int i = 0; i < needed; ++i) {
     if (!check(DGifGetLine(gif_, line.data(), b.width()))) return false;
     ++out.rowsDecoded;
-    const int y = b.top + rowAt(i, b.height(), header.interlaced);
-    if (y < out.area.top || y >= out.area.bottom) continue;  // off the screen
-    const size_t row = size_t(y - out.area.top);
+    if (!onScreen(i)) continue;
+    const size_t row = size_t(b.top + rowAt(i, b.height(), header.interlaced) - out.area.top);
     std::copy_n(line.data() + (out.area.left - b.left), out.area.width(),
                 out.indices.data() + row * out.area.width());
     out.decoded[row] = 1;
   }
-  return true;
+  return needed == b.height() || skipPixels();
 }
 
+// The data sub-blocks up to the empty one that ends them, from wherever the reader is.
 bool GifFile::skipPixels() {
-  int codeSize = 0;
   GifByteType* block = nullptr;
-  if (!check(DGifGetCode(gif_, &codeSize, &block))) return false;
-  while (block)
+  do {
     if (!check(DGifGetCodeNext(gif_, &block))) return false;
+  } while (block);
   return true;
 }
 

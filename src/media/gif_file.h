@@ -64,7 +64,7 @@ class GifFile {
   // Decodes the frame whose header was just read; false when damage stopped it early. Rows
   // decoded before the damage are kept either way.
   bool readPixels(const FrameHeader& header, FramePixels& out);
-  // Skips the frame whose header was just read without decoding it; false on damage.
+  // Skips the rest of the frame's data without decoding it; false on damage.
   bool skipPixels();
 
   // Why the last call failed, in the user's words ("truncated file", "damaged file (...)").

@@ -204,6 +204,18 @@ TEST(GifAnimation, DamagedFrameEndsOnTheLastGoodFrame) {
   }
 }
 
+TEST(GifAnimation, RowsBelowTheScreenAreSkippedUndecoded) {
+  GifImage gif{4, 4, kPalette, 0, {}};
+  for (int i = 0; i < 2; ++i) gif.frames.push_back(frame(0, 0, 4, 4, 1, 10, i));
+  Bytes bytes = encodeGif(gif);
+  const size_t data = gifFrameData(bytes);
+  bytes[data - 3] = 0x70, bytes[data - 2] = 0x17;  // the first frame claims 6000 rows
+  const auto animation = open(bytes)->animate();
+  ASSERT_NE(animation, nullptr);
+  // Decoding the missing rows would find the data short and end the animation.
+  EXPECT_TRUE(animation->advance());
+}
+
 // Damaged and cut-off animations play without throwing, every frame at the size asked for.
 TEST(GifAnimation, DamageAnywhereIsPlayedThroughSafely) {
   GifImage gif = disposalGif();
