@@ -45,6 +45,8 @@ struct FramePixels {
 
 enum class Next { Frame, End, Damaged };
 
+// NOTE: giflib keeps a small record of every frame it has read (with a copy of its local
+// palette) until the reader is closed, so a reader lives for one run through the file.
 class GifFile {
  public:
   // Throws DecodeError when the header or the screen descriptor cannot be read.
