@@ -42,7 +42,9 @@ enum class FileType { Png, Jpeg, Gif, Bmp };
 // Whole pictures at natural size. Each has an alpha plane only when some pixel is not opaque.
 tk::Bitmap decodePng(std::span<const uint8_t> data);
 tk::Bitmap decodeJpeg(std::span<const uint8_t> data);
-// The first frame of a GIF on its logical screen; uncovered pixels are transparent.
+// The first frame of a GIF on its logical screen; uncovered pixels are transparent (also
+// below the rows a damaged frame gave). Frames that all have no delay are tiles of one
+// picture: then all of them, composed.
 tk::Bitmap decodeGif(std::span<const uint8_t> data);
 // Uncompressed 24-bit and 32-bit BI_RGB only (the program's own resources).
 tk::Bitmap decodeBmp(std::span<const uint8_t> data);

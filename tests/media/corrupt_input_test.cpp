@@ -46,6 +46,17 @@ Bytes gifFrame(uint32_t w, uint32_t h) {
   return gif;
 }
 
+// smallGif's bytes with the first frame's LZW data changed at `offset` from its code size
+// byte (the data's first sub-block starts at offset 1).
+Bytes gifDataPatched(size_t offset, std::initializer_list<uint8_t> values,
+                     std::vector<tk::Color> localPalette = {}) {
+  GifImage im = smallGif(16, 16);
+  im.frames[0].localPalette = std::move(localPalette);
+  Bytes gif = encodeGif(im);
+  std::copy(values.begin(), values.end(), gif.begin() + long(gifFrameData(gif) + offset));
+  return gif;
+}
+
 Bytes gifWithoutFrames() {
   Bytes gif = encodeGif(smallGif(4, 4));
   gif.resize(13 + 3 * kPalette.size());
@@ -111,6 +122,25 @@ const ErrorCase kErrorCases[] = {
        return cut(b, b.size() - 6);
      },
      "GIF: truncated file"},
+    {"GIF cut after its frame header", decodeGif,
+     [] {
+       auto b = encodeGif(smallGif(16, 16));
+       return cut(b, gifFrameData(b) + 1);
+     },
+     "GIF: truncated file"},
+    // Codes of all ones name table entries that do not exist yet.
+    {"GIF damaged from its first code", decodeGif,
+     [] { return gifDataPatched(2, {0xFF, 0xFF}); },
+     "GIF: damaged file (Image is defective, decoding aborted)"},
+    // Code size 2: the first 3-bit code is 5, the end of the data.
+    {"GIF end code before the frame is complete", decodeGif,
+     [] { return gifDataPatched(2, {0x05}); },
+     "GIF: damaged file (Image EOF detected before image complete)"},
+    {"GIF LZW code size 9", decodeGif, [] { return gifDataPatched(0, {9}); },
+     "GIF: unsupported feature (LZW code size 9)"},
+    {"GIF LZW code size 12 after a local colour table", decodeGif,
+     [] { return gifDataPatched(0, {12}, {0x101010, 0x202020}); },
+     "GIF: unsupported feature (LZW code size 12)"},
     {"GIF huge screen", decodeGif, [] { return gifScreen(65535, 65535); },
      "GIF: picture too large (65535 x 65535)"},
     {"GIF huge frame", decodeGif, [] { return gifFrame(65535, 65535); },

@@ -172,14 +172,20 @@ void check(int result, const char* what) {
 }
 
 void putFrame(GifFileType* gif, const GifFrame& f) {
-  if (f.transparent >= 0) {
-    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 10, f.transparent};
+  if (f.control || f.transparent >= 0) {
+    GraphicsControlBlock gcb{f.disposal, false, f.delayCs, f.transparent};
     GifByteType ext[4];
     const size_t n = EGifGCBToExtension(&gcb, ext);
     check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext), "GCB");
   }
   MapPtr local =
       f.localPalette.empty() ? MapPtr(nullptr, GifFreeMapObject) : makeMap(f.localPalette);
+  // giflib's encoder forgets, without freeing, the last frame's local palette when a frame
+  // without one follows.
+  if (!local && gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   check(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, local.get()),
         "frame");
   // giflib writes lines in the order given: an interlaced frame goes out pass by pass.
@@ -197,7 +203,36 @@ void putFrame(GifFileType* gif, const GifFrame& f) {
           "line");
 }
 
+void putLoopCount(GifFileType* gif, int count) {
+  const GifByteType loop[] = {1, GifByteType(count & 0xFF), GifByteType(count >> 8)};
+  check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "loop");
+  check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "loop");
+  check(EGifPutExtensionBlock(gif, 3, loop), "loop");
+  check(EGifPutExtensionTrailer(gif), "loop");
+}
+
 }  // namespace
+
+size_t gifFrameData(const Bytes& gif, int frame) {
+  const auto tableSize = [](uint8_t packed) {
+    return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0;
+  };
+  const auto skipSubBlocks = [&](size_t at) {
+    while (gif.at(at) != 0) at += 1 + gif[at];
+    return at + 1;
+  };
+  size_t at = 13 + tableSize(gif.at(10));
+  for (;;) {
+    if (gif.at(at) == 0x21) {  // extension: label, then sub-blocks
+      at = skipSubBlocks(at + 2);
+      continue;
+    }
+    if (gif.at(at) != 0x2C) throw std::logic_error("GIF fixture: no such frame");
+    const size_t data = at + 10 + tableSize(gif.at(at + 9));
+    if (frame-- == 0) return data;
+    at = skipSubBlocks(data + 1);
+  }
+}
 
 Bytes encodeGif(const GifImage& im) {
   Bytes out;
@@ -208,6 +243,7 @@ Bytes encodeGif(const GifImage& im) {
     EGifSetGifVersion(gif, true);
     MapPtr global = makeMap(im.palette);
     check(EGifPutScreenDesc(gif, im.width, im.height, 8, im.background, global.get()), "screen");
+    if (im.loopCount) putLoopCount(gif, *im.loopCount);
     for (const auto& f : im.frames) putFrame(gif, f);
   } catch (...) {
     EGifCloseFile(gif, &error);

@@ -50,14 +50,22 @@ struct GifFrame {
   bool interlaced = false;
   int transparent = -1;
   std::vector<tk::Color> localPalette;  // empty: the global one
+  // The graphics control block: written when `control` is set or a transparent index is.
+  bool control = false;
+  int delayCs = 10;
+  int disposal = 0;  // 0 unspecified, 1 keep, 2 restore to background, 3 restore to previous
 };
 struct GifImage {
   int width = 0, height = 0;
   std::vector<tk::Color> palette;  // global; a power of two from 2 to 256 entries
   int background = 0;
   std::vector<GifFrame> frames;
+  std::optional<int> loopCount;  // a NETSCAPE2.0 block before the first frame
 };
 Bytes encodeGif(const GifImage& image);
+// Where a frame's LZW data starts in an encoded GIF: its minimum code size byte, followed by
+// the data sub-blocks.
+size_t gifFrameData(const Bytes& gif, int frame = 0);
 
 Bytes encodeBmp(const tk::Bitmap& picture, int bitsPerPixel, bool topDown);
 
