@@ -113,6 +113,12 @@ void Application::fireDueTimers() {
   }
 }
 
+bool Application::coveredByFullScreen(const Form* f) const {
+  const auto at = std::find(shownOrder_.begin(), shownOrder_.end(), f);
+  if (at == shownOrder_.end()) return false;
+  return std::any_of(at + 1, shownOrder_.end(), [](const Form* g) { return g->fullScreen; });
+}
+
 void Application::updateForms() {
   for (Form* f : forms_) f->update();
   if (afterRepaint_.empty()) return;

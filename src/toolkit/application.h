@@ -42,6 +42,8 @@ class Application {
   // The first form created is the main form: closing it ends the program.
   Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<Form*>& forms() const { return forms_; }
+  // Whether a visible full-screen form lies in front of `f`, hiding it from the user.
+  bool coveredByFullScreen(const Form* f) const;
   void minimize();
   void terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/scale.h"
 
@@ -89,8 +90,8 @@ void Image::startAnimation() {
 }
 
 void Image::nextAnimationFrame() {
-  // Frames move on only while they can be seen; a hidden window keeps its place.
-  if (!form().visible() || !visible()) return;
+  // Frames move on only while they can be seen; a hidden or covered window keeps its place.
+  if (!form().visible() || !visible() || form().app().coveredByFullScreen(&form())) return;
   if (!animation_->advance()) {
     animationTimer_->setEnabled(false);
     return;
