@@ -73,6 +73,14 @@ void Application::dispatch(const Event& e) {
   }
   Form* form = formOf(e.window);
   if (!form) return;
+  if (e.type == Event::Type::Close && form == mainForm() && !errorBoxOpen()) {
+    terminate();  // as closing the main form does
+    return;
+  }
+  if (e.type == Event::Type::Close && errorBoxOpen() && form == errorDialog_.get()) {
+    dismissErrorBox();  // as its OK button does
+    return;
+  }
   const bool input = e.type != Event::Type::Expose;
   if (e.type == Event::Type::Expose) form->markMinimized(false);
   // While the error box is open it alone takes input. A press or key meant for another

@@ -175,6 +175,9 @@ void Form::handleEvent(const Event& e) {
     case Event::Type::Expose:
       invalidateAll();
       break;
+    case Event::Type::Close:
+      hide();  // a window other than the main form closes as Esc closes a viewer: it hides
+      break;
     default:
       break;
   }

@@ -461,7 +461,7 @@ def scenario_xerror():
 def scenario_close():
     front = Harness("front", FRONT, FRONT_RECT)
     probe("close", front.window)
-    front.expect(r"event quit 1")
+    front.expect(r"event close 1")
     check(front.p.wait(5) == 0, "harness did not end after Quit")
     return [front]
 

@@ -67,9 +67,14 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   // The click that activates a window is a click too: the first press on a hot-spot of an
   // inactive window must not be lost.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Only a real display: without one SDL would fall back to its offscreen driver and the
+  // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-    throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    throw std::runtime_error(
+        std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +
+        SDL_GetError());
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   s_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   SDL_StartTextInput();
@@ -122,6 +127,7 @@ void SdlBackend::destroyWindow(WindowId id) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
   if (s_->move.window == id) s_->move = MoveState{};
+  if (s_->held.window == id) s_->held = HeldButtons{};
   s_->bySdlId.erase(w->sdlId);
   destroySdlWindow(*w);
   s_->windows.erase(id);

@@ -9,7 +9,7 @@ namespace tk {
 
 class SdlBackend : public Backend {
  public:
-  // Throws std::runtime_error when SDL's video cannot start (no display).
+  // Throws std::runtime_error when no X11 or Wayland display can be opened.
   SdlBackend();
   ~SdlBackend() override;
 

@@ -141,7 +141,17 @@ bool queryPointer(void* display, PointerState& out) {
     return false;
   out.root = {rx, ry};
   out.anyButton = (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask));
+  out.buttons = 0;
+  for (unsigned n = 1; n <= 5; ++n)
+    if (mask & (Button1Mask << (n - 1))) out.buttons |= 1u << n;
   return true;
+}
+
+unsigned long inputFocus(void* display) {
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(dpy(display), &w, &revert);
+  return w == PointerRoot ? 0 : w;
 }
 
 void startWmMove(Handle h, Point rootPress, int button) {

@@ -45,6 +45,7 @@ void askWmToActivate(Handle h);
 struct PointerState {
   Point root;
   bool anyButton = false;
+  unsigned buttons = 0;  // bit (1 << n) for each button n (1..5) held
 };
 bool queryPointer(void* display, PointerState& out);
 
@@ -55,6 +56,9 @@ void startWmMove(Handle h, Point rootPress, int button);
 // Feeds the window a ButtonRelease of `button`, for when a window manager's grab ate the real
 // one and the toolkit above still believes the button is down.
 void sendButtonRelease(Handle h, Point rootPos, Point windowPos, int button);
+
+// The window holding the keyboard focus; 0 for None or PointerRoot.
+unsigned long inputFocus(void* display);
 
 // False once the window is gone: another client destroyed it behind our back.
 bool windowAlive(Handle h);
