@@ -25,6 +25,13 @@ void Application::minimize() {
   }
 }
 
+Rect Application::mainDisplay() {
+  const Form* main = mainForm();
+  if (!main || !main->shownOnce()) return backend_.displayBounds();
+  const Point at = main->position();
+  return backend_.displayBoundsAt({at.x + main->width() / 2, at.y + main->height() / 2});
+}
+
 void Application::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   backend_.defineCursor(slot, image, hotSpot);
 }

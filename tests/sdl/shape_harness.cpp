@@ -253,6 +253,7 @@ class Harness {
       tk::Rect d = be_->displayBounds();
       full_ = be_->createWindow({d.width(), d.height()});
       be_->setBounds(full_, d);
+      be_->setFullScreen(full_, true);
       fullFrame_ = tk::Bitmap(d.width(), d.height(), 0x2040C0);
     }
     if (show) {

@@ -273,6 +273,14 @@ def bar_green(app):
     return int((region(app, BAR)[1] == GREEN).sum())
 
 
+def mapped(window):
+    """False also once the window no longer exists."""
+    try:
+        return geometry(window)[4] == 1
+    except subprocess.CalledProcessError:
+        return False
+
+
 def take_focus_away(how):
     if how != "kept":
         wt.probe("setfocus", how)
@@ -391,7 +399,7 @@ def scenario_close(with_wm):
                     xdo("key", "alt+F4")
                 else:
                     wt.probe("close", viewer)
-                wait_until(lambda: geometry(viewer)[4] == 0, f"the {hotspot} viewer hidden by {how}")
+                wait_until(lambda: not mapped(viewer), f"the {hotspot} viewer hidden by {how}")
                 time.sleep(0.5)
                 check(app.p.poll() is None, f"closing the {hotspot} viewer ({how}) ended the program")
                 wait_until(lambda: int(wt.probe("focus")) == app.window, f"the focus back on the main window "
@@ -408,6 +416,26 @@ def scenario_close(with_wm):
     finally:
         if wm:
             wm.terminate()
+    return [app]
+
+
+def scenario_fullscreen_openbox():
+    """Under a window manager the viewers are marked full-screen (panels and docks stay off
+    them) and cover the display, each time they open."""
+    wm = wt.start_openbox()
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        for hotspot in ("gfx", "ascii", "gfx"):
+            viewer = open_viewer(app, hotspot)
+            wait_until(lambda: geometry(viewer) == (0, 0, 1024, 768, 1), f"the {hotspot} viewer over the display")
+            state = wt.net_wm_state(viewer)
+            check("_NET_WM_STATE_FULLSCREEN" in state, f"the {hotspot} viewer is not full-screen: {state!r}")
+            xdo("key", "Escape")
+            wait_until(lambda: not mapped(viewer), f"the {hotspot} viewer hidden by Esc")
+    finally:
+        wm.terminate()
     return [app]
 
 
@@ -447,6 +475,7 @@ SCENARIOS = {
     "close_nowm": lambda: scenario_close(False),
     "close_openbox": lambda: scenario_close(True),
     "no_display": scenario_no_display,
+    "fullscreen_openbox": scenario_fullscreen_openbox,
 }
 
 if __name__ == "__main__":

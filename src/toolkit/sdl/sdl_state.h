@@ -20,6 +20,7 @@ struct SdlWindow {
   std::vector<Rect> shape;
   bool shaped = false;
   SDL_Surface* surface = nullptr;  // the last window surface seen, to notice a new one
+  bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };
 

@@ -116,6 +116,19 @@ bool wmSupports(Display* d, const char* feature) {
 
 bool wmSupportsMoveResize(void* display) { return wmSupports(dpy(display), "_NET_WM_MOVERESIZE"); }
 
+bool markFullScreen(Handle h) {
+  Display* d = dpy(h.display);
+  if (!d || !h.window || !wmSupports(d, "_NET_WM_STATE_FULLSCREEN")) return false;
+  // The window is not mapped yet: it may set the property itself, the window manager reads it
+  // when the window is mapped (and drops it when the window is withdrawn).
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const long full = long(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  XChangeProperty(d, h.window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&full), 1);
+  XFlush(d);
+  return true;
+}
+
 void askWmToActivate(Handle h) {
   Display* d = dpy(h.display);
   if (!d || !h.window || !wmSupports(d, "_NET_ACTIVE_WINDOW")) return;

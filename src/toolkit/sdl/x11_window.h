@@ -37,6 +37,10 @@ void markUndecorated(Handle h);
 // True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
 bool wmSupportsMoveResize(void* display);
 
+// Where an EWMH window manager that knows full-screen windows runs, marks the (unmapped)
+// window _NET_WM_STATE_FULLSCREEN so that panels and docks stay off it; false otherwise.
+bool markFullScreen(Handle h);
+
 // Asks a window manager that runs now to raise and focus the window. SDL asks only when one
 // ran as it started, and a window manager may keep a window it was not asked about below the
 // active one.
