@@ -8,9 +8,11 @@ serves as the desktop behind it; PROBE asks the X server for shapes and geometry
 the skin the outline must come from.
 """
 import importlib.util
+import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy as np
@@ -439,6 +441,93 @@ def scenario_fullscreen_openbox():
     return [app]
 
 
+# The same inputs for the scripted runner and for the real program under X (client
+# coordinates of the main window; "check" compares the two there).
+REPLAY = [
+    "move 729 243", "move 860 243", "check",           # lit btnnext, out to the right
+    "move 690 243", "move 729 -40", "check",           # lit btnplay, out at the top
+    "move 60 300", "check",                            # the skin puts it out
+    "move 712 243", "move 729 640", "check",           # lit btnstop, out at the bottom
+    "press 680 256", "move 870 280", "release 870 280", "check",  # volume drag ending outside
+    "move 660 256", "check",                           # no button: the bar stays
+    "click 660 338", "click 307 300", "check",         # GFX, then the picture viewer
+    "close form3", "check",                            # the window manager's close
+    "click 736 339", "click 307 300", "check",         # ASCII, then the text-art viewer
+    "key Esc", "check",
+    "click 660 256", "check",                          # a click on the bar counts again
+    "close main",
+]
+# Parts of the main window compared pixel for pixel: the transport buttons and the volume bar.
+COMPARED = {"transport": (668, 236, 72, 16), "volume bar": BAR}
+
+
+def runner_replay(runner, folder, shots):
+    """Runs REPLAY through the scripted runner; its state and main-window shot at each check."""
+    commands, n = [], 0
+    for step in REPLAY:
+        if step == "check":
+            commands += ["state", f"screenshot main {shots}/runner{n}.png"]
+            n += 1
+        else:
+            commands.append(step)
+    commands.append("state")  # never printed: the main window's close ends the session
+    out = subprocess.run([runner, "--program-folder", folder, "--workdir", folder, "--seed", "3"],
+                         input="\n".join(commands) + "\n", capture_output=True, text=True, timeout=120)
+    states = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+    check(out.returncode == 0 and len(states) == n,
+          f"the runner gave {len(states)} states for {n} checks (status {out.returncode}): {out.stderr[-300:]}")
+    return states
+
+
+def scenario_replay():
+    """A generic guard: inputs that the scripted runner and the real program under X both get
+    must leave the same highlights, volume bar and window states in both."""
+    runner = os.environ["ARTPACK_RUNNER"]
+    shots = tempfile.mkdtemp(prefix="replay-")
+    states = runner_replay(runner, os.path.dirname(PROGRAM), shots)
+    app = Presenter()
+    wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    time.sleep(0.3)
+    n, last = 0, ""
+    for step in REPLAY:
+        kind, *args = step.split()
+        if kind != "check":
+            last = step
+        if kind == "check":
+            time.sleep(0.5)
+            want = states[n]
+            viewer_open = want["windows"]["Form3"]["visible"] or want["windows"]["Form4"]["visible"]
+            seen = app.viewer() is not None
+            check(seen == viewer_open, f"check {n} after '{last}': viewer open on screen {seen}, "
+                  f"in the runner {viewer_open}")
+            if not viewer_open:
+                shot = wt.packed(np.asarray(Image.open(f"{shots}/runner{n}.png").convert("RGB")).astype(np.uint32))
+                for what, (x, y, w, h) in COMPARED.items():
+                    got = region(app, (x, y, w, h))
+                    diff = int((got != shot[y:y + h, x:x + w]).sum())
+                    check(diff == 0, f"check {n} after '{last}': the {what} differs from the runner's in {diff} pixels "
+                          f"(runner: highlights {want['highlights']}, Volume {want['Volume']})")
+            n += 1
+        elif kind == "close":
+            window = app.window if args[0] == "main" else app.viewer()
+            check(window is not None, f"no {args[0]} window to close")
+            wt.probe("close", window)
+        elif kind == "key":
+            xdo("key", "Escape")
+        else:
+            x, y = position(app.window)
+            xdo("mousemove", "--sync", x + int(args[0]), y + int(args[1]))
+            if kind in ("press", "click"):
+                xdo("mousedown", 1)
+                time.sleep(0.1)
+            if kind in ("release", "click"):
+                xdo("mouseup", 1)
+            time.sleep(0.3 if kind == "click" else 0.1)
+    rc = app.ended(5)
+    check(rc == 0, f"the real program did not end with 0 on the main window's close (status {rc})")
+    return [app]
+
+
 def scenario_no_display():
     """Without a display the program says so and ends at once, with a failure status."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
@@ -476,6 +565,7 @@ SCENARIOS = {
     "close_openbox": lambda: scenario_close(True),
     "no_display": scenario_no_display,
     "fullscreen_openbox": scenario_fullscreen_openbox,
+    "replay": scenario_replay,
 }
 
 if __name__ == "__main__":
