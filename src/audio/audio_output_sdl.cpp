@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace audio {
 
@@ -10,12 +11,22 @@ SdlAudioOutput::~SdlAudioOutput() { close(); }
 
 bool SdlAudioOutput::open(RenderSource& source) {
   close();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reportNoDevice();
+    return false;
+  }
   subsystemUp_ = true;
   source_ = &source;
   if (openDevice()) return true;
+  reportNoDevice();
   close();
   return false;
+}
+
+void SdlAudioOutput::reportNoDevice() {
+  if (reported_) return;
+  reported_ = true;
+  std::fprintf(stderr, "no sound device could be opened (%s): music is off\n", SDL_GetError());
 }
 
 void SdlAudioOutput::close() {

@@ -15,7 +15,7 @@ class SdlAudioOutput : public AudioOutput {
 
   ~SdlAudioOutput() override;
   // Initialises SDL's audio subsystem and opens the default device. False (and no sound) when
-  // no device can be opened.
+  // no device can be opened; the first failure says so on stderr, with SDL's reason.
   bool open(RenderSource& source) override;
   void close() override;
   bool isOpen() const override { return device_ != 0; }
@@ -34,10 +34,12 @@ class SdlAudioOutput : public AudioOutput {
   static void callback(void* self, uint8_t* stream, int bytes);
   bool openDevice();
   void closeDevice();
+  void reportNoDevice();
 
   RenderSource* source_ = nullptr;
   uint32_t device_ = 0;
   bool subsystemUp_ = false;
+  bool reported_ = false;
   int deviceFrames_ = kBufferFrames;
   std::atomic<uint64_t> lastCallbackCounter_{0};
 };

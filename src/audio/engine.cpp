@@ -62,7 +62,7 @@ class Engine : public AudioEngine {
     OutputLock lock(*output_);
     Voice* v = mixer_.find(h);
     if (!v) return false;
-    if (restart && !v->channel->seekFrame(0)) return false;
+    if (restart && !v->jump(0)) return false;
     v->start();
     return true;
   }
@@ -71,7 +71,7 @@ class Engine : public AudioEngine {
     OutputLock lock(*output_);
     Voice* v = mixer_.find(h);
     if (!v) return false;
-    v->playing = false;
+    v->stop();
     return true;
   }
 
@@ -79,7 +79,7 @@ class Engine : public AudioEngine {
     OutputLock lock(*output_);
     Voice* v = mixer_.find(h);
     constexpr uint64_t kBytesPerFrame = 4;  // 16-bit stereo
-    return v && v->channel->seekFrame(int64_t(pos / kBytesPerFrame));
+    return v && v->jump(int64_t(pos / kBytesPerFrame));
   }
 
   bool BASS_ChannelSetAttributes(Handle h, int, int volume, int pan) override {

@@ -9,26 +9,6 @@ static_assert((Voice::kRingFrames & kRingMask) == 0, "ring size must be a power 
 constexpr int kWindow = 1024;
 }  // namespace
 
-Voice::Voice(Handle h, VoiceKind k, std::unique_ptr<Channel> c)
-    : handle(h), kind(k), channel(std::move(c)), ring(kRingFrames, 0.0f) {}
-
-void Voice::start() {
-  if (!playing) {
-    curL = gainL;
-    curR = gainR;
-  }
-  playing = true;
-}
-
-void Voice::setGains(float left, float right) {
-  gainL = left;
-  gainR = right;
-  if (!playing) {
-    curL = left;
-    curR = right;
-  }
-}
-
 Mixer::Mixer() : scratch_(size_t(kChunkFrames) * kOutputChannels) {
   voices_.reserve(kMaxVoices);  // render never sees the vector grow
 }
@@ -52,12 +32,17 @@ std::unique_ptr<Voice> Mixer::remove(Handle h) {
   if (it == voices_.end()) return nullptr;
   auto v = std::move(*it);
   voices_.erase(it);
+  // The slot whose fade is nearest its end makes room.
+  auto slot = std::min_element(parting_.begin(), parting_.end(),
+                               [](const Parting& a, const Parting& b) { return a.tail.left() < b.tail.left(); });
+  *slot = Parting{v->takeTail(), v->curL, v->curR};
   return v;
 }
 
 std::vector<std::unique_ptr<Voice>> Mixer::removeAll() {
   std::vector<std::unique_ptr<Voice>> all;
   all.swap(voices_);
+  parting_ = {};
   voices_.reserve(kMaxVoices);
   return all;
 }
@@ -66,7 +51,9 @@ void Mixer::render(float* out, int frames) noexcept {
   std::fill(out, out + size_t(frames) * kOutputChannels, 0.0f);
   for (int done = 0; done < frames;) {
     const int n = std::min(kChunkFrames, frames - done);
-    for (auto& v : voices_) mixVoice(*v, out + size_t(done) * kOutputChannels, n, framesMixed_ + done);
+    float* at = out + size_t(done) * kOutputChannels;
+    for (auto& v : voices_) mixVoice(*v, at, n, framesMixed_ + done);
+    for (Parting& p : parting_) mixParting(p, at, n);
     done += n;
   }
   for (int i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -75,12 +62,7 @@ void Mixer::render(float* out, int frames) noexcept {
 
 void Mixer::mixVoice(Voice& v, float* out, int frames, int64_t at) noexcept {
   float* s = scratch_.data();
-  int got = 0;
-  if (v.playing) {
-    got = v.channel->read(s, frames);
-    if (got < frames) v.playing = false;  // a channel that does not loop has ended
-  }
-  std::fill(s + size_t(got) * kOutputChannels, s + size_t(frames) * kOutputChannels, 0.0f);
+  v.renderInto(s, frames);
   // Ramp a volume change over this chunk so a moving volume bar does not click.
   const float stepL = (v.gainL - v.curL) / float(frames);
   const float stepR = (v.gainR - v.curR) / float(frames);
@@ -95,6 +77,18 @@ void Mixer::mixVoice(Voice& v, float* out, int frames, int64_t at) noexcept {
   }
   v.curL = v.gainL;
   v.curR = v.gainR;
+}
+
+void Mixer::mixParting(Parting& p, float* out, int frames) noexcept {
+  const int n = std::min(frames, p.tail.left());
+  if (n <= 0) return;
+  float* s = scratch_.data();
+  std::fill(s, s + size_t(n) * kOutputChannels, 0.0f);
+  p.tail.mixInto(s, n);
+  for (int i = 0; i < n; ++i) {
+    out[2 * i] += s[2 * i] * p.gainL;
+    out[2 * i + 1] += s[2 * i + 1] * p.gainR;
+  }
 }
 
 void Mixer::copyHeard(const Voice& v, int64_t latency, float* out) const {

@@ -8,29 +8,9 @@
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output.h"
-#include "audio/channel.h"
+#include "audio/voice.h"
 
 namespace audio {
-
-enum class VoiceKind { Music, Stream };
-
-struct Voice {
-  static constexpr int kRingFrames = 16384;  // power of two, holds 1024 frames + latency
-
-  Voice(Handle h, VoiceKind k, std::unique_ptr<Channel> c);
-  // A channel that starts, or is set while silent, takes its gains at once: ramps are only
-  // for changes that would otherwise click.
-  void start();
-  void setGains(float left, float right);
-
-  Handle handle;
-  VoiceKind kind;
-  std::unique_ptr<Channel> channel;
-  bool playing = false;
-  float gainL = 1.0f, gainR = 1.0f;  // targets set by volume and pan
-  float curL = 1.0f, curR = 1.0f;    // gains reached; ramped toward the targets while playing
-  std::vector<float> ring;           // mono (L+R)/2 of the voice after its gains
-};
 
 class Mixer : public RenderSource {
  public:
@@ -41,6 +21,7 @@ class Mixer : public RenderSource {
   // The caller holds the output's lock for these.
   Voice* find(Handle h);
   bool add(std::unique_ptr<Voice> v);  // false when full
+  // Takes the voice out of the mix; what it played fades out over the next few milliseconds.
   std::unique_ptr<Voice> remove(Handle h);
   std::vector<std::unique_ptr<Voice>> removeAll();
   int64_t framesMixed() const { return framesMixed_; }
@@ -50,9 +31,17 @@ class Mixer : public RenderSource {
   void render(float* interleaved, int frames) noexcept override;
 
  private:
+  struct Parting {  // the fade-out of a removed voice, with the gains it had
+    FadeTail tail;
+    float gainL = 0.0f, gainR = 0.0f;
+  };
+  static constexpr size_t kPartingSlots = 4;
+
   void mixVoice(Voice& v, float* out, int frames, int64_t at) noexcept;
+  void mixParting(Parting& p, float* out, int frames) noexcept;
 
   std::vector<std::unique_ptr<Voice>> voices_;
+  std::array<Parting, kPartingSlots> parting_{};
   std::vector<float> scratch_;
   int64_t framesMixed_ = 0;
 };

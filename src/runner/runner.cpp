@@ -126,6 +126,17 @@ class Runner {
       if (it != kKeys.end()) backend_.postKey(it->second);
       else if (!k.empty()) backend_.postChar(static_cast<unsigned char>(k[0]));
       pump();
+    } else if (cmd == "close") {
+      // A window manager's close request (Alt+F4) on the window named.
+      std::string window;
+      in >> window;
+      if (const tk::Form* f = formNamed(window)) {
+        tk::Event e;
+        e.type = tk::Event::Type::Close;
+        e.window = f->windowId();
+        backend_.postEvent(e);
+        pump();
+      }
     } else if (cmd == "show") {
       showMainWindow();
     } else if (cmd == "dismiss") {

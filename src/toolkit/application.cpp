@@ -25,6 +25,13 @@ void Application::minimize() {
   }
 }
 
+Rect Application::mainDisplay() {
+  const Form* main = mainForm();
+  if (!main || !main->shownOnce()) return backend_.displayBounds();
+  const Point at = main->position();
+  return backend_.displayBoundsAt({at.x + main->width() / 2, at.y + main->height() / 2});
+}
+
 void Application::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   backend_.defineCursor(slot, image, hotSpot);
 }
@@ -75,6 +82,14 @@ void Application::dispatch(const Event& e) {
   if (!afterRepaint_.empty()) updateForms();
   Form* form = formOf(e.window);
   if (!form) return;
+  if (e.type == Event::Type::Close && form == mainForm() && !errorBoxOpen()) {
+    terminate();  // as closing the main form does
+    return;
+  }
+  if (e.type == Event::Type::Close && errorBoxOpen() && form == errorDialog_.get()) {
+    dismissErrorBox();  // as its OK button does
+    return;
+  }
   const bool input = e.type != Event::Type::Expose;
   // A key typed while a window was closing may still be addressed to it by the window system:
   // it belongs to the window in front now.

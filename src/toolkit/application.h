@@ -48,6 +48,10 @@ class Application {
   void terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }
 
+  // The display that holds the main form (its centre), where full-screen forms open; the
+  // primary display until the main form has been shown.
+  Rect mainDisplay();
+
   // Registers a cursor image under a slot of the program-wide cursor table.
   void defineCursor(int slot, const Bitmap& image, Point hotSpot);
 

@@ -51,8 +51,19 @@ class Backend {
   // Hands the window to the window system's interactive move: it follows the pointer until
   // the button that is down now is released.
   virtual void beginSystemMove(WindowId id) = 0;
-  // The display the program runs on, in screen coordinates.
+  // The primary display, in screen coordinates.
   virtual Rect displayBounds() = 0;
+  // The display holding the screen point `p` (the nearest one when none does).
+  virtual Rect displayBoundsAt(Point p) {
+    (void)p;
+    return displayBounds();
+  }
+  // Marks a window that covers a whole display: a window manager then keeps panels and docks
+  // off it. Call before showing it.
+  virtual void setFullScreen(WindowId id, bool on) {
+    (void)id;
+    (void)on;
+  }
 };
 
 }  // namespace tk

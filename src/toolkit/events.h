@@ -21,6 +21,7 @@ struct Event {
     KeyDown,   // `key`
     KeyChar,   // `ch`: a typed character (Esc arrives as 27, Return as 13)
     Quit,      // the session asks the program to end
+    Close,     // the window manager (or Alt+F4) asks to close `window`
     Expose,    // the window system lost the window's pixels: present everything again
     AudioDeviceRemoved,
   };

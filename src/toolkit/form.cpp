@@ -43,7 +43,7 @@ void Form::setPosition(Point p) {
 
 void Form::show() {
   Backend& be = app_.backend();
-  const Rect display = be.displayBounds();
+  const Rect display = fullScreen ? app_.mainDisplay() : be.displayBounds();
   if (fullScreen) {
     frame_.resize(display.width(), display.height(), color);
     position_ = {display.left, display.top};
@@ -54,6 +54,7 @@ void Form::show() {
     position_ = position();
   }
   be.setBounds(window_, Rect::fromSize(position_.x, position_.y, width(), height()));
+  if (fullScreen) be.setFullScreen(window_, true);
   if (!visible_) {
     visible_ = true;
     shownOnce_ = true;
@@ -174,6 +175,9 @@ void Form::handleEvent(const Event& e) {
       break;
     case Event::Type::Expose:
       invalidateAll();
+      break;
+    case Event::Type::Close:
+      hide();  // a window other than the main form closes as Esc closes a viewer: it hides
       break;
     default:
       break;

@@ -48,13 +48,14 @@ class Form {
   bool keyPreview = false;
   bool centerOnFirstShow = true;
   int cursor = 0;
-  // Maximised: covers the whole display, at the display's origin, whenever shown.
+  // Maximised: covers the whole display that holds the main form, whenever shown.
   bool fullScreen = false;
 
   bool visible() const { return visible_; }
   void show();
   void hide();
   bool minimized() const { return minimized_; }
+  bool shownOnce() const { return shownOnce_; }
 
   // The window's outline in client coordinates (empty: the whole rectangle).
   void setShape(std::vector<Rect> rects);

@@ -49,6 +49,9 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::FormShow() {
+  // On a display of another height than the one it was created for, the note keeps to the
+  // bottom edge.
+  Label1->setTop(height() - Label1->height());
   ArrangeArrows();
   LayoutPicture();
 }

@@ -31,7 +31,8 @@ void ViewerForm::FormKeyPress(char32_t key) {
 }
 
 void ViewerForm::ArrangeArrows() {
-  artpack::ArrangeArrows(*last, *next, *last_hl, *next_hl, app().backend().displayBounds().width());
+  // The viewer covers the display it opened on (the main window's): its width is W.
+  artpack::ArrangeArrows(*last, *next, *last_hl, *next_hl, width());
 }
 
 void ViewerForm::HideTwins() {

@@ -207,6 +207,9 @@ def check_small(c):
         alpha = px[..., 3]
         c.check(set(np.unique(alpha)) <= {0, 255}, f"{name}: alpha is only 0 or 255")
         c.check(alpha[0, 0] == 255, f"{name}: the hot spot pixel (0,0) is opaque")
+        # The arrow with its outline and the lettered mark with its own: nothing else shows.
+        parts = components(alpha == 255)
+        c.check(len(parts) == 2, f"{name}: opaque parts {parts}, expected the arrow and the mark")
         rgb = px[..., :3].astype(int)
         red[name] = int(((rgb[..., 0] > 180) & (rgb[..., 1] < 110) & (alpha == 255)).sum())
         dark = (rgb.max(axis=2) < 40) & (alpha == 255)

@@ -83,6 +83,8 @@ CASES = [
                                                                       25)),
     ("small", "half-transparent cursor pixel",
      lambda r: png_edit(r + "/assets/cursor_on.png", lambda p: p.__setitem__((5, 2, 3), 128))),
+    ("small", "a stray opaque cursor pixel at the bottom-left",
+     lambda r: png_edit(r + "/assets/cursor_off.png", lambda p: p.__setitem__((31, 1), (9, 9, 20, 255)))),
     ("small", "arrow without key colour at bottom-left",
      lambda r: bmp_poke(r + "/assets/arrow_next.bmp", 0, 42, (0, 0, 0))),
     ("small", "pink fringe on an arrow",

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "audio/voice.h"
 #include "fixtures.h"
 
 using namespace audio;
@@ -138,7 +139,9 @@ TEST_F(EngineHandles, FreeOfTheOtherKindLeavesTheChannel) {
   EXPECT_EQ(e.BASS_ChannelIsActive(h), 1);
   e.BASS_MusicFree(h);
   EXPECT_EQ(e.BASS_ChannelIsActive(h), 0);
-  EXPECT_EQ(peak(rig.advance(100)), 0.0);
+  const auto after = rig.advance(100);
+  // Silent once the few milliseconds of fade-out are over.
+  EXPECT_EQ(peak(std::vector<float>(after.begin() + 2 * kFadeFrames, after.end())), 0.0);
 }
 
 TEST_F(EngineHandles, FreeReleasesEverythingAndSilences) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/voice.h"
 #include "fixtures.h"
 
 using namespace audio;
@@ -71,6 +72,27 @@ double maxDiff(const std::vector<float>& a, const std::vector<float>& b) {
   return d;
 }
 
+// What follows the fade a stop, a jump or a free leaves at the start of `v`.
+std::vector<float> afterFade(const std::vector<float>& v) {
+  const size_t skip = std::min(v.size(), size_t(kFadeFrames) * 2);
+  return std::vector<float>(v.begin() + std::ptrdiff_t(skip), v.end());
+}
+
+// The largest difference outside the fade-in that starts at `fromMs`; inside it the sound may
+// only be quieter than the reference.
+double maxDiffAroundFadeIn(const std::vector<float>& got, const std::vector<float>& want,
+                           int64_t fromMs) {
+  if (got.size() != want.size()) return 1e9;
+  const size_t begin = size_t(fromMs * 44100 / 1000) * 2, end = begin + size_t(kFadeFrames) * 2;
+  double d = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    const bool inFade = i >= begin && i < end;
+    d = std::max(d, inFade ? std::max(0.0, std::fabs(double(got[i])) - std::fabs(double(want[i])))
+                           : std::fabs(double(got[i]) - double(want[i])));
+  }
+  return d;
+}
+
 TEST_P(Transport, StopKeepsThePositionAndPlayGoesOn) {
   Rig rig;
   AudioEngine& e = rig.engine();
@@ -80,11 +102,12 @@ TEST_P(Transport, StopKeepsThePositionAndPlayGoesOn) {
   const auto first = rig.advance(400);
   ASSERT_TRUE(e.BASS_ChannelStop(h));
   EXPECT_EQ(e.BASS_ChannelIsActive(h), 0);
-  EXPECT_EQ(peak(rig.advance(300)), 0.0) << "a stopped channel sounds";
+  EXPECT_EQ(peak(afterFade(rig.advance(300))), 0.0) << "a stopped channel sounds";
   ASSERT_TRUE(e.BASS_ChannelPlay(h, false));
   EXPECT_EQ(e.BASS_ChannelIsActive(h), 1);
   const auto second = rig.advance(400);
-  EXPECT_LT(maxDiff(concat(first, second), continuous(800)), 1e-5);
+  // The same music from where it stopped: nothing skipped, only faded in.
+  EXPECT_LT(maxDiffAroundFadeIn(concat(first, second), continuous(800), 400), 1e-5);
 }
 
 TEST_P(Transport, PlayWithRestartStartsFromTheBeginning) {
@@ -96,7 +119,8 @@ TEST_P(Transport, PlayWithRestartStartsFromTheBeginning) {
   ASSERT_TRUE(e.BASS_ChannelPlay(h, true));
   const auto again = rig.advance(400);
   const auto start = continuous(400);
-  EXPECT_LT(maxDiff(again, start), 1e-5);
+  // Under the fading end of what played before, the start; from then on the start alone.
+  EXPECT_LT(maxDiff(afterFade(again), afterFade(start)), 1e-5);
   EXPECT_GT(rms(start), 0.01);
 }
 
@@ -121,7 +145,7 @@ TEST_P(Transport, SetPositionZeroRewindsAStoppedChannel) {
   ASSERT_TRUE(e.BASS_ChannelSetPosition(h, 0));
   EXPECT_EQ(e.BASS_ChannelIsActive(h), 0) << "rewinding must not start the channel";
   ASSERT_TRUE(e.BASS_ChannelPlay(h, false));
-  EXPECT_LT(maxDiff(rig.advance(400), continuous(400)), 1e-5);
+  EXPECT_LT(maxDiff(afterFade(rig.advance(400)), afterFade(continuous(400))), 1e-5);
 }
 
 TEST_P(Transport, SetPositionMovesToTheGivenByteOffset) {

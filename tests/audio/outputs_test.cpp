@@ -178,4 +178,32 @@ TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
   engine->BASS_Free();
 }
 
+// Without a sound device the program says once, on stderr, that music is off and why: no
+// audio driver at all, or a driver whose device cannot open (the disk driver into a folder
+// that does not exist).
+TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReason) {
+  struct Case {
+    const char* driver;
+    const char* diskFile;
+    const char* reason;  // a word of SDL's own message
+  };
+  for (const Case c : {Case{"no_such_driver", nullptr, "no_such_driver"},
+                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent"}}) {
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.diskFile) setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+    SdlAudioOutput out;
+    CountingSource src;
+    testing::internal::CaptureStderr();
+    const bool first = out.open(src), second = out.open(src);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_FALSE(first || second) << c.driver;
+    const std::string line = "no sound device could be opened";
+    EXPECT_NE(said.find(line), std::string::npos) << c.driver << ": " << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << c.driver << " said it twice: " << said;
+    EXPECT_NE(said.find("music is off"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << c.driver << ": " << said;
+  }
+}
+
 }  // namespace

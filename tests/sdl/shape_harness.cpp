@@ -178,6 +178,7 @@ class Harness {
       case T::KeyChar: l << "char " << ev.window << ' ' << uint32_t(ev.ch); break;
       case T::Expose: l << "expose " << ev.window; break;
       case T::Quit: l << "quit " << ev.window; break;
+      case T::Close: l << "close " << ev.window; break;
       case T::AudioDeviceRemoved: l << "audio-removed"; break;
     }
     say(l.str());
@@ -188,7 +189,8 @@ class Harness {
     if (ev.type == T::MouseDown && ev.window == win_ && moveMode_ &&
         ev.button == tk::MouseButton::Left)
       be_->beginSystemMove(win_);
-    return ev.type != T::Quit;
+    // Its only window closed: the harness ends, as a one-window program does.
+    return ev.type != T::Quit && !(ev.type == T::Close && ev.window == win_);
   }
 
   bool onCommand(const std::string& cmd) {
@@ -251,6 +253,7 @@ class Harness {
       tk::Rect d = be_->displayBounds();
       full_ = be_->createWindow({d.width(), d.height()});
       be_->setBounds(full_, d);
+      be_->setFullScreen(full_, true);
       fullFrame_ = tk::Bitmap(d.width(), d.height(), 0x2040C0);
     }
     if (show) {

@@ -386,6 +386,11 @@ def scenario_cursor():
     return [front]
 
 
+def net_wm_state(window):
+    return subprocess.run(["xprop", "-id", str(window), "_NET_WM_STATE"], capture_output=True,
+                          text=True).stdout.strip()
+
+
 def scenario_fullscreen(with_wm):
     wm = start_openbox() if with_wm else None
     try:
@@ -399,6 +404,9 @@ def scenario_fullscreen(with_wm):
             wait_until(lambda: geometry(full) == (0, 0, 1024, 768, 1), f"full window shown (cycle {cycle})")
             wait_until(lambda: packed(screenshot()[[5, 700], [5, 1000]]).tolist() == [FULL, FULL],
                        "full window's frame on screen")
+            if with_wm:
+                check("_NET_WM_STATE_FULLSCREEN" in net_wm_state(full),
+                      f"the window manager does not keep the window full-screen: {net_wm_state(full)!r}")
             front.command("full hide")
             wait_until(lambda: geometry(full)[4] == 0, f"full window hidden (cycle {cycle})")
             wait_until(lambda: int(probe("focus")) == front.window, "the focus back on the main window", timeout=5)
@@ -461,7 +469,7 @@ def scenario_xerror():
 def scenario_close():
     front = Harness("front", FRONT, FRONT_RECT)
     probe("close", front.window)
-    front.expect(r"event quit 1")
+    front.expect(r"event close 1")
     check(front.p.wait(5) == 0, "harness did not end after Quit")
     return [front]
 

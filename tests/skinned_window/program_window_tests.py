@@ -8,9 +8,11 @@ serves as the desktop behind it; PROBE asks the X server for shapes and geometry
 the skin the outline must come from.
 """
 import importlib.util
+import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy as np
@@ -42,6 +44,27 @@ class Presenter:
         self.p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, text=True)
         self.window = wait_until(self._main_window, "the presenter's main window", timeout=20)
+
+    def viewer(self):
+        """The mapped full-screen viewer window, or None."""
+        pattern = "^" + TITLE.replace("[", r"\[").replace("]", r"\]") + "$"
+        out = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True,
+                             text=True).stdout
+        for w in map(int, out.split()):
+            try:
+                _, _, width, height, mapped = geometry(w)
+            except subprocess.CalledProcessError:
+                continue
+            if mapped and w != self.window and (width, height) == (1024, 768):
+                return w
+        return None
+
+    def ended(self, timeout):
+        """The exit status once the program has ended within `timeout` seconds, else None."""
+        try:
+            return self.p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
 
     def _main_window(self):
         pattern = "^" + TITLE.replace("[", r"\[").replace("]", r"\]") + "$"
@@ -223,6 +246,307 @@ def scenario_late_wm():
         wm.terminate()
     return [app]
 
+# Places on the main window (client coordinates).
+NEXT_BUTTON = (721, 236, 18, 15)
+BAR = (650, 255, 100, 3)
+LIST = (640, 116, 133, 88)
+HOTSPOTS = {"gfx": (660, 338), "sfx": (699, 340), "ascii": (736, 339)}
+SKIN_SPOT = (60, 300)
+LABEL_SPOT = (700, 220)  # currentsong: no handler of its own
+GREEN = 0x008000
+
+
+def picture(name):
+    return wt.packed(np.asarray(Image.open(os.path.join(ASSETS, name)).convert("RGB")).astype(np.uint32))
+
+
+def region(app, rect):
+    x, y = position(app.window)
+    return wt.window_pixels(x + rect[0], y + rect[1], rect[2], rect[3])
+
+
+def move_to(app, point):
+    x, y = position(app.window)
+    xdo("mousemove", "--sync", x + point[0], y + point[1])
+
+
+def bar_green(app):
+    """How many columns of the volume bar's middle row are green."""
+    return int((region(app, BAR)[1] == GREEN).sum())
+
+
+def mapped(window):
+    """False also once the window no longer exists."""
+    try:
+        return geometry(window)[4] == 1
+    except subprocess.CalledProcessError:
+        return False
+
+
+def take_focus_away(how):
+    if how != "kept":
+        wt.probe("setfocus", how)
+
+
+def scenario_hover_leave(with_wm):
+    """A lit transport button stays lit when the pointer leaves the window, whichever edge."""
+    wm = wt.start_openbox() if with_wm else None
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        lit, plain = picture("btn_next_h.png"), picture("btn_next.png")
+        shows = lambda pic: bool((region(app, NEXT_BUTTON) == pic).all())
+        for focus in ("kept", "root"):
+            take_focus_away(focus)
+            x, y = position(app.window)
+            outside = {"right": (x + 860, y + 243), "top": (x + 729, y - 40), "bottom": (x + 729, y + 640),
+                       "left": (x - 60, y + 300)}
+            for edge, (ox, oy) in outside.items():
+                move_to(app, SKIN_SPOT)
+                wait_until(lambda: shows(plain), f"btnnext plain over the skin (focus {focus})")
+                move_to(app, (729, 243))
+                wait_until(lambda: shows(lit), f"btnnexth lit under the pointer (focus {focus})")
+                xdo("mousemove", "--sync", ox, oy)
+                time.sleep(0.4)
+                check(shows(lit), f"the highlight went out when the pointer left to the {edge} (focus {focus})")
+    finally:
+        if wm:
+            wm.terminate()
+    return [app]
+
+
+def scenario_volume_outside(with_wm):
+    """A volume drag released outside the window ends there, also when the window lacks the
+    keyboard focus; the bar then no longer follows the pointer and the next click counts."""
+    wm = wt.start_openbox() if with_wm else None
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        cases = [("kept", "gfx"), ("root", "ascii"), ("none", "sfx")] if not with_wm else \
+                [("root", "gfx"), ("none", "ascii")]
+        for focus, hotspot in cases:
+            take_focus_away(focus)
+            move_to(app, (BAR[0] + 50, BAR[1] + 1))
+            xdo("click", 1)
+            wait_until(lambda: 40 <= bar_green(app) <= 60, f"the bar at about 50 after a click (focus {focus})")
+            take_focus_away(focus)
+            move_to(app, (BAR[0] + 30, BAR[1] + 1))
+            xdo("mousedown", 1)
+            time.sleep(0.1)
+            x, y = position(app.window)
+            xdo("mousemove", "--sync", x + 850, y + 260)
+            time.sleep(0.1)
+            xdo("mousemove", "--sync", x + 870, y + 280)
+            time.sleep(0.1)
+            xdo("mouseup", 1)
+            wait_until(lambda: bar_green(app) == 100, f"the full bar after a drag past the right (focus {focus})")
+            # Back over the bar with no button down: the drag is over, nothing follows.
+            move_to(app, (BAR[0] + 10, BAR[1] + 1))
+            time.sleep(0.4)
+            check(bar_green(app) == 100, f"the bar followed the bare pointer after the release outside "
+                                         f"(focus {focus}): {bar_green(app)} green")
+            before = region(app, LIST)
+            move_to(app, HOTSPOTS[hotspot])
+            xdo("click", 1)
+            wait_until(lambda: (region(app, LIST) != before).any(),
+                       f"the list after a click on {hotspot} following the drag (focus {focus})", timeout=5)
+    finally:
+        if wm:
+            wm.terminate()
+    return [app]
+
+
+def scenario_focus_none():
+    """With the X focus on None and no window manager, a click on the window takes the focus,
+    so that Esc ends the program."""
+    app = Presenter()
+    wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    time.sleep(0.3)
+    wt.probe("setfocus", "none")
+    move_to(app, LABEL_SPOT)
+    xdo("click", 1)
+    time.sleep(0.3)
+    xdo("key", "Escape")
+    rc = app.ended(5)
+    check(rc == 0, f"Esc after a click did not end the program with 0 (status {rc})")
+    return [app]
+
+
+def open_viewer(app, hotspot):
+    move_to(app, HOTSPOTS[hotspot])
+    xdo("click", 1)
+    time.sleep(0.6)
+    move_to(app, (PREVIEW[0] + 150, PREVIEW[1] + 100))
+    xdo("click", 1)
+    return wait_until(app.viewer, f"the viewer opened from {hotspot}")
+
+
+def scenario_close(with_wm):
+    """A window manager's close (WM_DELETE_WINDOW, or Alt+F4 under openbox) hides a viewer as
+    Esc does; on the main window it ends the program with status 0."""
+    wm = wt.start_openbox() if with_wm else None
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        for hotspot in ("gfx", "ascii"):
+            after = {}
+            for how in ("Esc", "close"):
+                viewer = open_viewer(app, hotspot)
+                if how == "Esc":
+                    xdo("key", "Escape")
+                elif with_wm:
+                    xdo("key", "alt+F4")
+                else:
+                    wt.probe("close", viewer)
+                wait_until(lambda: not mapped(viewer), f"the {hotspot} viewer hidden by {how}")
+                time.sleep(0.5)
+                check(app.p.poll() is None, f"closing the {hotspot} viewer ({how}) ended the program")
+                wait_until(lambda: int(wt.probe("focus")) == app.window, f"the focus back on the main window "
+                           f"after {how} on the {hotspot} viewer")
+                after[how] = (region(app, LIST), region(app, PREVIEW))
+            check(all(np.array_equal(a, b) for a, b in zip(after["Esc"], after["close"])),
+                  f"list or preview differ between Esc and a close of the {hotspot} viewer")
+        if with_wm:
+            xdo("key", "alt+F4")
+        else:
+            wt.probe("close", app.window)
+        rc = app.ended(5)
+        check(rc == 0, f"closing the main window did not end the program with 0 (status {rc})")
+    finally:
+        if wm:
+            wm.terminate()
+    return [app]
+
+
+def scenario_fullscreen_openbox():
+    """Under a window manager the viewers are marked full-screen (panels and docks stay off
+    them) and cover the display, each time they open."""
+    wm = wt.start_openbox()
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        for hotspot in ("gfx", "ascii", "gfx"):
+            viewer = open_viewer(app, hotspot)
+            wait_until(lambda: geometry(viewer) == (0, 0, 1024, 768, 1), f"the {hotspot} viewer over the display")
+            state = wt.net_wm_state(viewer)
+            check("_NET_WM_STATE_FULLSCREEN" in state, f"the {hotspot} viewer is not full-screen: {state!r}")
+            xdo("key", "Escape")
+            wait_until(lambda: not mapped(viewer), f"the {hotspot} viewer hidden by Esc")
+    finally:
+        wm.terminate()
+    return [app]
+
+
+# The same inputs for the scripted runner and for the real program under X (client
+# coordinates of the main window; "check" compares the two there).
+REPLAY = [
+    "move 729 243", "move 860 243", "check",           # lit btnnext, out to the right
+    "move 690 243", "move 729 -40", "check",           # lit btnplay, out at the top
+    "move 60 300", "check",                            # the skin puts it out
+    "move 712 243", "move 729 640", "check",           # lit btnstop, out at the bottom
+    "press 680 256", "move 870 280", "release 870 280", "check",  # volume drag ending outside
+    "move 660 256", "check",                           # no button: the bar stays
+    "click 660 338", "click 307 300", "check",         # GFX, then the picture viewer
+    "close form3", "check",                            # the window manager's close
+    "click 736 339", "click 307 300", "check",         # ASCII, then the text-art viewer
+    "key Esc", "check",
+    "click 660 256", "check",                          # a click on the bar counts again
+    "close main",
+]
+# Parts of the main window compared pixel for pixel: the transport buttons and the volume bar.
+COMPARED = {"transport": (668, 236, 72, 16), "volume bar": BAR}
+
+
+def runner_replay(runner, folder, shots):
+    """Runs REPLAY through the scripted runner; its state and main-window shot at each check."""
+    commands, n = [], 0
+    for step in REPLAY:
+        if step == "check":
+            commands += ["state", f"screenshot main {shots}/runner{n}.png"]
+            n += 1
+        else:
+            commands.append(step)
+    commands.append("state")  # never printed: the main window's close ends the session
+    out = subprocess.run([runner, "--program-folder", folder, "--workdir", folder, "--seed", "3"],
+                         input="\n".join(commands) + "\n", capture_output=True, text=True, timeout=120)
+    states = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+    check(out.returncode == 0 and len(states) == n,
+          f"the runner gave {len(states)} states for {n} checks (status {out.returncode}): {out.stderr[-300:]}")
+    return states
+
+
+def scenario_replay():
+    """A generic guard: inputs that the scripted runner and the real program under X both get
+    must leave the same highlights, volume bar and window states in both."""
+    runner = os.environ["ARTPACK_RUNNER"]
+    shots = tempfile.mkdtemp(prefix="replay-")
+    states = runner_replay(runner, os.path.dirname(PROGRAM), shots)
+    app = Presenter()
+    wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    time.sleep(0.3)
+    n, last = 0, ""
+    for step in REPLAY:
+        kind, *args = step.split()
+        if kind != "check":
+            last = step
+        if kind == "check":
+            time.sleep(0.5)
+            want = states[n]
+            viewer_open = want["windows"]["Form3"]["visible"] or want["windows"]["Form4"]["visible"]
+            seen = app.viewer() is not None
+            check(seen == viewer_open, f"check {n} after '{last}': viewer open on screen {seen}, "
+                  f"in the runner {viewer_open}")
+            if not viewer_open:
+                shot = wt.packed(np.asarray(Image.open(f"{shots}/runner{n}.png").convert("RGB")).astype(np.uint32))
+                for what, (x, y, w, h) in COMPARED.items():
+                    got = region(app, (x, y, w, h))
+                    diff = int((got != shot[y:y + h, x:x + w]).sum())
+                    check(diff == 0, f"check {n} after '{last}': the {what} differs from the runner's in {diff} pixels "
+                          f"(runner: highlights {want['highlights']}, Volume {want['Volume']})")
+            n += 1
+        elif kind == "close":
+            window = app.window if args[0] == "main" else app.viewer()
+            check(window is not None, f"no {args[0]} window to close")
+            wt.probe("close", window)
+        elif kind == "key":
+            xdo("key", "Escape")
+        else:
+            x, y = position(app.window)
+            xdo("mousemove", "--sync", x + int(args[0]), y + int(args[1]))
+            if kind in ("press", "click"):
+                xdo("mousedown", 1)
+                time.sleep(0.1)
+            if kind in ("release", "click"):
+                xdo("mouseup", 1)
+            time.sleep(0.3 if kind == "click" else 0.1)
+    rc = app.ended(5)
+    check(rc == 0, f"the real program did not end with 0 on the main window's close (status {rc})")
+    return [app]
+
+
+def scenario_no_display():
+    """Without a display the program says so and ends at once, with a failure status."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    started = time.monotonic()
+    p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    try:
+        _, err = p.communicate(timeout=2)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+        raise wt.Failure("the program still ran after 2 s without a display")
+    took = time.monotonic() - started
+    check(p.returncode != 0, f"exit status {p.returncode} without a display")
+    check("no display" in err, f"no clear word about the display on stderr: {err!r}")
+    print(f"ended after {took:.2f} s with {p.returncode}: {err.strip()}")
+    return []
+
+
 
 SCENARIOS = {
     "shape": scenario_shape,
@@ -232,6 +556,16 @@ SCENARIOS = {
     "viewer_arrows": scenario_viewer_arrows,
     "click_inactive": scenario_click_inactive,
     "late_wm": scenario_late_wm,
+    "hover_leave_nowm": lambda: scenario_hover_leave(False),
+    "hover_leave_openbox": lambda: scenario_hover_leave(True),
+    "volume_outside_nowm": lambda: scenario_volume_outside(False),
+    "volume_outside_openbox": lambda: scenario_volume_outside(True),
+    "focus_none": scenario_focus_none,
+    "close_nowm": lambda: scenario_close(False),
+    "close_openbox": lambda: scenario_close(True),
+    "no_display": scenario_no_display,
+    "fullscreen_openbox": scenario_fullscreen_openbox,
+    "replay": scenario_replay,
 }
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 //   x11probe geometry WINDOW               "x y w h mapped" (position on the root window)
 //   x11probe cursor                        "w h xhot yhot" then h rows of w ARGB hex words
 //   x11probe focus                         the window that has the keyboard focus
+//   x11probe setfocus WINDOW|none|root     gives the keyboard focus away, as a user or a stray
+//                                          client may
 //   x11probe close WINDOW                  sends WM_DELETE_WINDOW, as a window manager's close
 //   x11probe destroy WINDOW                destroys the window behind its owner's back
 //   x11probe mapkey KEYSYM                 binds the keysym to a spare keycode for good, so that
@@ -75,6 +77,14 @@ int close(Display* d, Window w) {
   return 0;
 }
 
+int setFocus(Display* d, const char* to) {
+  std::string_view t = to;
+  Window w = t == "none" ? None : t == "root" ? DefaultRootWindow(d) : Window(std::strtoul(to, nullptr, 0));
+  XSetInputFocus(d, w, RevertToNone, CurrentTime);
+  XSync(d, False);
+  return 0;
+}
+
 int mapkey(Display* d, const char* name) {
   KeySym sym = XStringToKeysym(name);
   int low = 0, high = 0, per = 0;
@@ -100,16 +110,17 @@ int mapkey(Display* d, const char* name) {
 int main(int argc, char** argv) {
   Display* d = XOpenDisplay(nullptr);
   if (!d || argc < 2) {
-    std::fprintf(stderr, "usage: x11probe shape|geometry|cursor|focus|close|destroy|mapkey [WINDOW|KEYSYM] [kind]\n");
+    std::fprintf(stderr, "usage: x11probe shape|geometry|cursor|focus|setfocus|close|destroy|mapkey [WINDOW|KEYSYM] [kind]\n");
     return 2;
   }
   std::string_view cmd = argv[1];
-  Window w = argc > 2 && cmd != "mapkey" ? Window(std::strtoul(argv[2], nullptr, 0)) : 0;
+  Window w = argc > 2 && cmd != "mapkey" && cmd != "setfocus" ? Window(std::strtoul(argv[2], nullptr, 0)) : 0;
   int rc = 2;
   if (cmd == "shape" && argc > 3) rc = shape(d, w, argv[3]);
   else if (cmd == "geometry" && w) rc = geometry(d, w);
   else if (cmd == "cursor") rc = cursor(d);
   else if (cmd == "focus") rc = focus(d);
+  else if (cmd == "setfocus" && argc > 2) rc = setFocus(d, argv[2]);
   else if (cmd == "close" && w) rc = close(d, w);
   else if (cmd == "mapkey" && argc > 2) rc = mapkey(d, argv[2]);
   else if (cmd == "destroy" && w) rc = (XDestroyWindow(d, w), XSync(d, False), 0);

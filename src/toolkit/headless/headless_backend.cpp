@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/displays.h"
 
 namespace tk {
 
@@ -14,6 +15,12 @@ bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
   out = queue_.front();
   queue_.pop_front();
   return true;
+}
+
+Rect HeadlessBackend::displayBoundsAt(Point p) {
+  std::vector<Rect> all{displayBounds()};
+  all.insert(all.end(), moreDisplays_.begin(), moreDisplays_.end());
+  return displayHolding(all, p);
 }
 
 WindowId HeadlessBackend::createWindow(Size clientSize) {

@@ -25,6 +25,7 @@ class HeadlessBackend : public Backend {
     Bitmap frame;  // what was presented
     int cursor = 0;
     uint64_t shownOrder = 0;  // later shown is in front
+    bool fullScreen = false;
   };
 
   // --- Backend ---
@@ -49,6 +50,10 @@ class HeadlessBackend : public Backend {
   void focus(WindowId id) override { focused_ = id; }
   void beginSystemMove(WindowId id) override;
   Rect displayBounds() override { return {0, 0, screen_.w, screen_.h}; }
+  Rect displayBoundsAt(Point p) override;
+  void setFullScreen(WindowId id, bool on) override { windows_[id].fullScreen = on; }
+  // A further display beside the first (tests of more than one monitor).
+  void addDisplay(const Rect& r) { moreDisplays_.push_back(r); }
 
   // --- driving it ---
   // Moves the clock to `ms` (never back) and tells the listeners (the audio output).
@@ -77,6 +82,7 @@ class HeadlessBackend : public Backend {
 
  private:
   Size screen_;
+  std::vector<Rect> moreDisplays_;
   int64_t now_ = 0;
   std::deque<Event> queue_;
   std::map<WindowId, Window> windows_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "toolkit/displays.h"
 #include "toolkit/sdl/sdl_state.h"
 
 namespace tk {
@@ -67,9 +68,16 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   // The click that activates a window is a click too: the first press on a hot-spot of an
   // inactive window must not be lost.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A viewer a window manager keeps full-screen must not minimise when it loses the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Only a real display: without one SDL would fall back to its offscreen driver and the
+  // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-    throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    throw std::runtime_error(
+        std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +
+        SDL_GetError());
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   s_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   SDL_StartTextInput();
@@ -122,6 +130,7 @@ void SdlBackend::destroyWindow(WindowId id) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
   if (s_->move.window == id) s_->move = MoveState{};
+  if (s_->held.window == id) s_->held = HeldButtons{};
   s_->bySdlId.erase(w->sdlId);
   destroySdlWindow(*w);
   s_->windows.erase(id);
@@ -138,6 +147,7 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   }
   // A window manager may have started since: it then reports the moves of our windows.
   if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
+  if (w->fullScreen) x11::markFullScreen(w->x);
   SDL_ShowWindow(w->sdl);
   // A window manager may have placed it by its own rules when it was mapped.
   SDL_SetWindowPosition(w->sdl, w->pos.x, w->pos.y);
@@ -228,6 +238,19 @@ Rect SdlBackend::displayBounds() {
   SDL_Rect r{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(0, &r) != 0) return {};
   return Rect::fromSize(r.x, r.y, r.w, r.h);
+}
+
+Rect SdlBackend::displayBoundsAt(Point p) {
+  std::vector<Rect> displays;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back(Rect::fromSize(r.x, r.y, r.w, r.h));
+  }
+  return displays.empty() ? displayBounds() : displayHolding(displays, p);
+}
+
+void SdlBackend::setFullScreen(WindowId id, bool on) {
+  if (SdlWindow* w = s_->find(id)) w->fullScreen = on;
 }
 
 void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {

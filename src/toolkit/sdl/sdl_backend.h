@@ -9,7 +9,7 @@ namespace tk {
 
 class SdlBackend : public Backend {
  public:
-  // Throws std::runtime_error when SDL's video cannot start (no display).
+  // Throws std::runtime_error when no X11 or Wayland display can be opened.
   SdlBackend();
   ~SdlBackend() override;
 
@@ -34,6 +34,8 @@ class SdlBackend : public Backend {
   void focus(WindowId id) override;
   void beginSystemMove(WindowId id) override;
   Rect displayBounds() override;
+  Rect displayBoundsAt(Point p) override;
+  void setFullScreen(WindowId id, bool on) override;
 
   // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
   // windows then stay plain rectangles and the caller paints the cut-away part itself.

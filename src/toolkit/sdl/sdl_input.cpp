@@ -10,8 +10,9 @@ using namespace sdl_detail;
 
 namespace {
 
-// While a move runs, the loop wakes this often to follow the pointer.
-constexpr int64_t kMovePollMs = 5;
+// While a move or a drag SDL does not follow runs, the loop wakes this often to follow the
+// pointer.
+constexpr int64_t kPointerPollMs = 5;
 
 struct KeyEntry {
   SDL_Keycode sdl;
@@ -60,7 +61,7 @@ void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
   WindowId id = s.idOf(e.windowID);
   if (!id) return;
   switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE: s.pending.push_back(make(Event::Type::Quit, id)); break;
+    case SDL_WINDOWEVENT_CLOSE: s.pending.push_back(make(Event::Type::Close, id)); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // a new surface holds nothing yet
@@ -76,6 +77,18 @@ void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
   }
 }
 
+// With no window manager nobody gives a window the keyboard focus when it is clicked (and a
+// fresh X server may start with the focus on None, where every key is lost): take it.
+void takeFocusOnClick(SdlBackend::State& s, WindowId id) {
+  SdlWindow* w = s.find(id);
+  if (!w || !w->x.window || s.wmPresent) return;
+  const unsigned long focus = x11::inputFocus(s.display);
+  for (const auto& [other, ow] : s.windows)
+    if (ow.x.window == focus) return;
+  SDL_SetWindowInputFocus(w->sdl);
+  s.keyFocus = id;
+}
+
 void buttonEvent(SdlBackend::State& s, const SDL_MouseButtonEvent& e) {
   MoveState& m = s.move;
   if (m.active || m.awaitingRelease) {
@@ -86,19 +99,63 @@ void buttonEvent(SdlBackend::State& s, const SDL_MouseButtonEvent& e) {
     }
     return;
   }
-  WindowId id = s.idOf(e.windowID);
   MouseButton b;
-  if (!id || !mouseButton(e.button, b)) return;
-  bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  pointerMoved(s, id, {e.x, e.y});
+  if (!mouseButton(e.button, b)) return;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  const unsigned bit = 1u << e.button;
+  if (!down && (s.held.echoed & bit)) {
+    s.held.echoed &= ~bit;  // the release stepHeld reported already and fed back to SDL
+    return;
+  }
+  WindowId id = s.idOf(e.windowID);
+  Point pos{e.x, e.y};
+  if (!down && (s.held.buttons & bit) && id != s.held.window) {
+    // Released outside the window that took the press: SDL names no window, X still sent it
+    // to ours. Report it there, where the pointer really is.
+    id = s.held.window;
+    const SdlWindow* w = s.find(id);
+    Point root;
+    unsigned buttons = 0;
+    if (!w) return;
+    if (queryPointer(s, root, buttons)) pos = {root.x - w->pos.x, root.y - w->pos.y};
+  }
+  if (!id) return;
+  pointerMoved(s, id, pos);
   if (down) {
     s.pressWindow = id;
-    s.pressPos = {e.x, e.y};
+    s.pressPos = pos;
     s.pressButton = e.button;  // SDL numbers buttons as X does
+    s.held.echoed &= ~bit;
+    if (!s.held.any()) s.held.window = id;
+    if (s.held.window == id) s.held.buttons |= bit;
+  } else {
+    s.held.buttons &= ~bit;
+    // Not at the press: SDL answers a focus change by ungrabbing the pointer, which would end
+    // the press's own grab and lose its release.
+    if (!s.held.any()) takeFocusOnClick(s, id);
   }
-  Event ev = make(down ? Event::Type::MouseDown : Event::Type::MouseUp, id, {e.x, e.y});
+  Event ev = make(down ? Event::Type::MouseDown : Event::Type::MouseUp, id, pos);
   ev.button = b;
   s.pending.push_back(ev);
+}
+
+// SDL reports the pointer leaving a window as a move to where it crossed the edge, clamped
+// into the window (or onto a cut-away part of a shaped one), then the leave itself; after a
+// drag that ended outside it repeats that clamped point. Neither is a move over the window: a
+// control under that point must not see it.
+bool crossingReport(SdlBackend::State& s, const SDL_MouseMotionEvent& e) {
+  if (s.held.any()) return false;  // a drag follows the pointer beyond the window
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+      next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE &&
+      next.window.windowID == e.windowID)
+    return true;
+  const SdlWindow* w = s.find(s.idOf(e.windowID));
+  if (!w || (e.x > 0 && e.y > 0 && e.x < w->size.w - 1 && e.y < w->size.h - 1)) return false;
+  // On the edge: ask where the pointer really is.
+  Point root;
+  unsigned buttons = 0;
+  return queryPointer(s, root, buttons) && root != Point{w->pos.x + e.x, w->pos.y + e.y};
 }
 
 void keyEvent(SdlBackend::State& s, const SDL_KeyboardEvent& e) {
@@ -128,6 +185,8 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
     case SDL_QUIT: s.pending.push_back(make(Event::Type::Quit, 0)); break;
     case SDL_WINDOWEVENT: windowEvent(s, e.window); break;
     case SDL_MOUSEMOTION:
+      // While stepHeld polls the pointer, SDL's own moves are clamped copies of it.
+      if (heldNeedsPolling(s) || crossingReport(s, e.motion)) break;
       if (WindowId id = s.idOf(e.motion.windowID);
           id && pointerMoved(s, id, {e.motion.x, e.motion.y}) && !moving)
         s.pending.push_back(make(Event::Type::MouseMove, id, {e.motion.x, e.motion.y}));
@@ -166,13 +225,15 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
 bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
   for (;;) {
     stepMove(*s_);
+    stepHeld(*s_);
     if (!s_->pending.empty()) {
       out = s_->pending.front();
       s_->pending.pop_front();
       return true;
     }
     int64_t wait = deadlineMs - nowMs();
-    if (s_->move.active || s_->move.awaitingRelease) wait = std::min(wait, kMovePollMs);
+    if (s_->move.active || s_->move.awaitingRelease || heldNeedsPolling(*s_))
+      wait = std::min(wait, kPointerPollMs);
     SDL_Event e;
     bool got = wait <= 0 ? SDL_PollEvent(&e)
                          : SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, 1 << 30)));

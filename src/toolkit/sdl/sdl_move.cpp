@@ -14,14 +14,9 @@ namespace {
 constexpr Uint64 kReleaseGraceMs = 500;
 
 bool pointer(SdlBackend::State& s, Point& root, bool& down) {
-  if (s.display) {
-    x11::PointerState p;
-    if (!x11::queryPointer(s.display, p)) return false;
-    root = p.root;
-    down = p.anyButton;
-    return true;
-  }
-  down = SDL_GetGlobalMouseState(&root.x, &root.y) != 0;
+  unsigned buttons = 0;
+  if (!queryPointer(s, root, buttons)) return false;
+  down = buttons != 0;
   return true;
 }
 
@@ -89,6 +84,7 @@ void SdlBackend::beginSystemMove(WindowId id) {
   }
   w->pos = m.startPos;
   s_->move = m;
+  s_->held = HeldButtons{};  // the move owns the button now
 }
 
 }  // namespace tk

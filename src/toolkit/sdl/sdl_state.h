@@ -20,6 +20,7 @@ struct SdlWindow {
   std::vector<Rect> shape;
   bool shaped = false;
   SDL_Surface* surface = nullptr;  // the last window surface seen, to notice a new one
+  bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };
 
@@ -34,6 +35,16 @@ struct MoveState {
   Point pressRoot;              // pointer at the press, screen coordinates
   Point startPos;               // window position at the press
   int64_t endedAt = 0;
+};
+
+// Buttons pressed on one of our windows and not yet released, as we delivered them. SDL
+// follows such a drag beyond the window only while the window has the keyboard focus; without
+// it SDL clamps the moves to the window's edge and drops the release when it happens outside.
+struct HeldButtons {
+  WindowId window = 0;
+  unsigned buttons = 0;  // bit (1 << n) for X/SDL button number n
+  unsigned echoed = 0;   // releases we reported ourselves and fed to SDL: drop its copy
+  bool any() const { return buttons != 0; }
 };
 
 struct SdlBackend::State {
@@ -68,6 +79,7 @@ struct SdlBackend::State {
   Point pressPos;
   int pressButton = 1;
   MoveState move;
+  HeldButtons held;
 
   SdlWindow* find(WindowId id) {
     auto it = windows.find(id);
@@ -94,5 +106,12 @@ void reapplyShape(SdlBackend::State& s, SdlWindow& w);
 void stepMove(SdlBackend::State& s);
 // Turns one SDL event into toolkit events appended to s.pending.
 void translate(SdlBackend::State& s, const SDL_Event& e);
+// While buttons are held and SDL does not follow the pointer for us: reports where the
+// pointer went and which held buttons came up (pointer polling, as during a move).
+void stepHeld(SdlBackend::State& s);
+// True while a drag needs stepHeld on every loop pass.
+bool heldNeedsPolling(const SdlBackend::State& s);
+// The pointer in screen coordinates and the X/SDL button numbers down (bit 1 << n).
+bool queryPointer(SdlBackend::State& s, Point& root, unsigned& buttons);
 
 }  // namespace tk::sdl_detail

@@ -116,6 +116,19 @@ bool wmSupports(Display* d, const char* feature) {
 
 bool wmSupportsMoveResize(void* display) { return wmSupports(dpy(display), "_NET_WM_MOVERESIZE"); }
 
+bool markFullScreen(Handle h) {
+  Display* d = dpy(h.display);
+  if (!d || !h.window || !wmSupports(d, "_NET_WM_STATE_FULLSCREEN")) return false;
+  // The window is not mapped yet: it may set the property itself, the window manager reads it
+  // when the window is mapped (and drops it when the window is withdrawn).
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const long full = long(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  XChangeProperty(d, h.window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&full), 1);
+  XFlush(d);
+  return true;
+}
+
 void askWmToActivate(Handle h) {
   Display* d = dpy(h.display);
   if (!d || !h.window || !wmSupports(d, "_NET_ACTIVE_WINDOW")) return;
@@ -141,7 +154,17 @@ bool queryPointer(void* display, PointerState& out) {
     return false;
   out.root = {rx, ry};
   out.anyButton = (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask));
+  out.buttons = 0;
+  for (unsigned n = 1; n <= 5; ++n)
+    if (mask & (Button1Mask << (n - 1))) out.buttons |= 1u << n;
   return true;
+}
+
+unsigned long inputFocus(void* display) {
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(dpy(display), &w, &revert);
+  return w == PointerRoot ? 0 : w;
 }
 
 void startWmMove(Handle h, Point rootPress, int button) {

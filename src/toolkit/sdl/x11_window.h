@@ -37,6 +37,10 @@ void markUndecorated(Handle h);
 // True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
 bool wmSupportsMoveResize(void* display);
 
+// Where an EWMH window manager that knows full-screen windows runs, marks the (unmapped)
+// window _NET_WM_STATE_FULLSCREEN so that panels and docks stay off it; false otherwise.
+bool markFullScreen(Handle h);
+
 // Asks a window manager that runs now to raise and focus the window. SDL asks only when one
 // ran as it started, and a window manager may keep a window it was not asked about below the
 // active one.
@@ -45,6 +49,7 @@ void askWmToActivate(Handle h);
 struct PointerState {
   Point root;
   bool anyButton = false;
+  unsigned buttons = 0;  // bit (1 << n) for each button n (1..5) held
 };
 bool queryPointer(void* display, PointerState& out);
 
@@ -55,6 +60,9 @@ void startWmMove(Handle h, Point rootPress, int button);
 // Feeds the window a ButtonRelease of `button`, for when a window manager's grab ate the real
 // one and the toolkit above still believes the button is down.
 void sendButtonRelease(Handle h, Point rootPos, Point windowPos, int button);
+
+// The window holding the keyboard focus; 0 for None or PointerRoot.
+unsigned long inputFocus(void* display);
 
 // False once the window is gone: another client destroyed it behind our back.
 bool windowAlive(Handle h);

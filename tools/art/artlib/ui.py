@@ -25,17 +25,23 @@ def transport_pictures(skin):
 ARROW = [(0, 0), (0, 19), (5, 14), (9, 22), (12, 21), (8, 13), (14, 13)]
 
 
+def grow(mask):
+    """The mask and its 8 neighbours, without wrapping round the picture's edges."""
+    h, w = mask.shape
+    padded = np.pad(mask, 1)
+    out = np.zeros_like(mask)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            out |= padded[dy:dy + h, dx:dx + w]
+    return out
+
+
 def cursor(mark_colour):
     """32 x 32 RGBA, tip at (0, 0), a dark outline, and a small K beside the arrow."""
     size = 32
     rgba = np.zeros((size, size, 4), np.uint8)
     fill = polygon_mask(size, size, ARROW)
-    grown = fill.copy()
-    for dy in (-1, 0, 1):
-        for dx in (-1, 0, 1):
-            grown |= np.roll(np.roll(fill, dy, 0), dx, 1)
-    grown[:, -1] = grown[:, -1] & fill[:, -1]
-    outline = grown & ~fill
+    outline = grow(fill) & ~fill
     # shade the arrow: lighter near its left edge
     yy, xx = np.mgrid[0:size, 0:size]
     t = np.clip((xx + yy * 0.3) / 14.0, 0, 1)[..., None]
@@ -52,10 +58,7 @@ def cursor(mark_colour):
     k = text_mask("K", 5, 1, 1)
     mx, my = 18, 20
     m[my:my + 7, mx:mx + 5] = k
-    mo = m.copy()
-    for dy in (-1, 0, 1):
-        for dx in (-1, 0, 1):
-            mo |= np.roll(np.roll(m, dy, 0), dx, 1)
+    mo = grow(m)
     rgba[mo & ~m, :3] = P.NIGHT0
     rgba[m, :3] = mark_colour
     rgba[mo, 3] = 255
