@@ -1,6 +1,6 @@
 #pragma once
 // The one seam between the toolkit and the platform: windows and their frames, input, cursors,
-// window shape, clock and waiting. The SDL backend runs the real program; the headless backend
+// window shape, text, clock and waiting. The SDL backend runs the real program; the headless backend
 // runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
+#include "toolkit/glyph_source.h"
 
 namespace tk {
 
@@ -53,6 +54,9 @@ class Backend {
   virtual void beginSystemMove(WindowId id) = 0;
   // The display the program runs on, in screen coordinates.
   virtual Rect displayBounds() = 0;
+
+  // The glyphs of drawn text (lives as long as the program).
+  virtual GlyphSource& glyphs() = 0;
 };
 
 }  // namespace tk

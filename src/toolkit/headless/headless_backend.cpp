@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/fonts/ttf_glyphs.h"
 
 namespace tk {
+
+GlyphSource& HeadlessBackend::glyphs() { return fonts::embeddedGlyphs(); }
 
 bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
   if (queue_.empty()) {

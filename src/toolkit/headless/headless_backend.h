@@ -49,6 +49,8 @@ class HeadlessBackend : public Backend {
   void focus(WindowId id) override { focused_ = id; }
   void beginSystemMove(WindowId id) override;
   Rect displayBounds() override { return {0, 0, screen_.w, screen_.h}; }
+  // The same embedded fonts as on screen, so frames match the real window's.
+  GlyphSource& glyphs() override;
 
   // --- driving it ---
   // Moves the clock to `ms` (never back) and tells the listeners (the audio output).

@@ -34,6 +34,7 @@ class SdlBackend : public Backend {
   void focus(WindowId id) override;
   void beginSystemMove(WindowId id) override;
   Rect displayBounds() override;
+  GlyphSource& glyphs() override;  // sdl_glyphs.cpp
 
   // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
   // windows then stay plain rectangles and the caller paints the cut-away part itself.
