@@ -1,7 +1,7 @@
 #pragma once
 // The one seam between the toolkit and the platform: windows and their frames, input, cursors,
-// window shape, text, clock and waiting. The SDL backend runs the real program; the headless backend
-// runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
+// window shape, text, clock and waiting. The SDL backend runs the real program; the headless
+// backend runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,7 +11,9 @@
 namespace tk {
 namespace {
 
-Font font(const char* face, bool bold, int px = 12) { return Font{face, 0, px, bold, colors::white}; }
+Font font(const char* face, bool bold, int px = 12) {
+  return Font{face, 0, px, bold, colors::white};
+}
 
 int width(const Font& f, const char* text) { return fonts::embeddedGlyphs().textWidth(f, text); }
 
@@ -54,7 +56,8 @@ TEST(EmbeddedFonts, TheMonospaceFaceIsMonospacedAndTheOthersAreNot) {
     EXPECT_GT(width(sans, "WWWWWWWW") - width(sans, "iiiiiiii"), 40);
   }
   // Bold is its own face, wider than the regular one.
-  EXPECT_GT(width(font("Verdana", true), "KRYLA Artpack"), width(font("Verdana", false), "KRYLA Artpack"));
+  const char* text = "KRYLA Artpack";
+  EXPECT_GT(width(font("Verdana", true), text), width(font("Verdana", false), text));
 }
 
 TEST(EmbeddedFonts, AMaskIsTheTextCellAndCarriesInk) {
