@@ -185,8 +185,9 @@ def headless_preview_after_gfx(program_folder):
 
 
 def check_start(launcher, program_folder, wm_class):
-    """Started from another folder: the window shows, the theme plays, a picture loads."""
-    app = Presenter([launcher], cwd=TMP)
+    """Started from another folder, with an argument it ignores: the window shows, the theme
+    plays, a picture loads."""
+    app = Presenter([launcher, "--no-such-option"], cwd=TMP)
     try:
         check(f'"{wm_class}"' in app.wm_class(), f"WM_CLASS {app.wm_class().strip()} is not {wm_class}")
         time.sleep(2.0)
