@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the presenter on the bundled demo artpack.
+# Installs what building and running need, builds the program, and starts the presenter on the
+# bundled demo artpack.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

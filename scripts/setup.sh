@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building and running the program need; with --test also
+# the tools of the tests, benchmarks and packaging checks.
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
+# Building and running the program (fonts-dejavu-core: the fonts embedded at build time).
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev libxfixes-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
-  libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev
   fonts-dejavu-core
+)
+# Tests, benchmarks, the Debian package and its checks.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
+  dpkg-dev file lintian desktop-file-utils appstream
 )
+if [ "${1:-}" = "--test" ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

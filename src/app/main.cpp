@@ -1,9 +1,12 @@
 // The presenter: opens the main window on the SDL backend and plays through the sound card.
-// It takes no command line; the content is found beside the program file and loaded from
-// the working directory.
+// It takes no command line (only --help and --version); the content is found beside the
+// program file and loaded from the working directory.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "app/command_line.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_sdl.h"
 #include "main/content_paths.h"
@@ -11,7 +14,22 @@
 #include "toolkit/application.h"
 #include "toolkit/sdl/sdl_backend.h"
 
-int main() {
+namespace {
+
+// Says on the terminal why nothing would load, when started from the wrong folder.
+void NoteMissingContent() {
+  std::error_code ec;
+  const auto cwd = std::filesystem::current_path(ec);
+  const std::string note =
+      artpack::MissingContentNote(cwd.string(), std::filesystem::is_directory("Artpack", ec));
+  if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = artpack::AnswerCommandLine(argc, argv, stdout)) return *status;
+  NoteMissingContent();
   try {
     auto backend = tk::makeSdlBackend();
     tk::Application app(*backend);

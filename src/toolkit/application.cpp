@@ -5,11 +5,14 @@
 
 #include "toolkit/error_dialog.h"
 #include "toolkit/form.h"
+#include "toolkit/text_renderer.h"
 #include "toolkit/timer.h"
 
 namespace tk {
 
-Application::Application(Backend& backend) : backend_(backend) {}
+Application::Application(Backend& backend) : backend_(backend) {
+  TextRenderer::instance().use(backend.glyphs());
+}
 
 Application::~Application() = default;
 

@@ -1,13 +1,14 @@
 #pragma once
 // The one seam between the toolkit and the platform: windows and their frames, input, cursors,
-// window shape, clock and waiting. The SDL backend runs the real program; the headless backend
-// runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
+// window shape, text, clock and waiting. The SDL backend runs the real program; the headless
+// backend runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
+#include "toolkit/glyph_source.h"
 
 namespace tk {
 
@@ -64,6 +65,9 @@ class Backend {
     (void)id;
     (void)on;
   }
+
+  // The glyphs of drawn text (lives as long as the program).
+  virtual GlyphSource& glyphs() = 0;
 };
 
 }  // namespace tk

@@ -1,27 +1,22 @@
 #pragma once
-// Rasterises text for the canvas. Faces are resolved through fontconfig to the system's
-// substitutes (the program asks for Windows face names); glyphs come from SDL_ttf.
-// Rendering needs no display, so the headless backend draws the very same pixels.
-#include <cstdint>
+// Text for the canvas: measures and rasterises through the glyph source that the backend
+// installed, and keeps the masks of the strings drawn again and again by the animations.
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "toolkit/font.h"
+#include "toolkit/glyph_source.h"
 
 namespace tk {
-
-// Coverage of one line of text: width x height bytes, 0 (none) .. 255 (full).
-struct TextMask {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> coverage;
-};
 
 class TextRenderer {
  public:
   static TextRenderer& instance();
+
+  // Installs the glyph source (the Application does, from its backend). It must outlive
+  // every later drawing of text; installing another one forgets the cached masks.
+  void use(GlyphSource& source);
 
   // The text cell of `text`: its advance width and the font's line height.
   int textWidth(const Font& font, std::string_view text);
@@ -30,13 +25,11 @@ class TextRenderer {
   // every frame by the animations.
   const TextMask& render(const Font& font, std::string_view text);
 
-  // The font file that a face resolves to (for tests and diagnostics).
-  std::string resolveFile(const std::string& face, bool bold);
-
   ~TextRenderer();
 
  private:
   TextRenderer();
+  GlyphSource& source();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -53,7 +53,7 @@ void TForm3::GuardedStep(bool testExists) {
     const std::string& name = main_.GfxFiles.at(main_.CurrentGfx);
     const std::string path = ContentPath(kGfxFolderSlash, name);
     // Decoded once for the larger of the two boxes it goes to; the other reduces that.
-    const tk::Size screen = app().backend().displayBounds().size();
+    const tk::Size screen{width(), height()};  // the viewer covers its display
     const tk::Size preview = main_.PreviewSize();
     const tk::Size fit{std::max(screen.w, preview.w), std::max(screen.h, preview.h)};
     if (testExists) {

@@ -27,6 +27,16 @@ foreach(h ${public_headers})
     list(APPEND failures "${h}: ${includes}")
   endif()
 endforeach()
+# The toolkit's core and its headless backend draw text through the backend's glyph source:
+# only fonts/ and sdl/ may reach SDL or a font library.
+file(GLOB toolkit_core ${ROOT}/src/toolkit/*.h ${ROOT}/src/toolkit/*.cpp
+     ${ROOT}/src/toolkit/headless/*.h ${ROOT}/src/toolkit/headless/*.cpp)
+foreach(src ${toolkit_core})
+  file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*(SDL|fontconfig|freetype|ft2build)")
+  if(includes)
+    list(APPEND failures "${src}: ${includes}")
+  endif()
+endforeach()
 # A wrong root would find nothing and pass: the program logic alone has dozens of files.
 if(scanned LESS 20)
   message(FATAL_ERROR "only ${scanned} source files found below ${ROOT}: wrong root?")

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/canvas.h"
+#include "toolkit/headless/headless_backend.h"
+#include "toolkit/text_renderer.h"
 
 namespace tk {
 namespace {
@@ -73,7 +75,14 @@ TEST(Canvas, DrawingOutsideIsClipped) {
   EXPECT_EQ(b.pixel(0, 2), colors::white);
 }
 
+// Text is drawn with the glyphs of a backend, as in the program.
+void useBackendGlyphs() {
+  static HeadlessBackend backend;
+  TextRenderer::instance().use(backend.glyphs());
+}
+
 TEST(Canvas, TextOutFillsTheTextCellWithTheBrush) {
+  useBackendGlyphs();
   Bitmap b(200, 40, colors::black);
   Canvas c(b);
   c.font = {"Verdana", 0, 9, true, colors::silver};
@@ -95,6 +104,7 @@ TEST(Canvas, TextOutFillsTheTextCellWithTheBrush) {
 }
 
 TEST(Canvas, CharacterHeightInPixelsAndPointsAt96Dpi) {
+  useBackendGlyphs();
   Bitmap b(10, 10);
   Canvas c(b);
   c.font = {"Lucida Console", 12, 0, true, colors::white};

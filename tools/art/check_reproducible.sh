@@ -21,7 +21,7 @@ if ! diff -u "$root/$manifest" "$tmp/$manifest"; then
   status=1
 fi
 # No stale file lies beside the generated ones in the folders the generator owns.
-for dir in assets content/Artpack/GFX content/Artpack/ASCII docs/artwork; do
+for dir in assets content/Artpack/GFX content/Artpack/ASCII docs/artwork packaging/icons; do
   while IFS= read -r f; do
     if ! grep -qF "  $f" "$root/$manifest"; then
       echo "not made by generate.py: $f" >&2

@@ -3,8 +3,8 @@
 
     /usr/bin/python3 tools/art/generate.py [--out DIR]
 
-Writes assets/, content/Artpack/GFX/, content/Artpack/ASCII/ and docs/artwork/ under DIR (the
-repository by default) and a sha256 manifest of everything written, tools/art/manifest.sha256.
+Writes assets/, content/Artpack/GFX/, content/Artpack/ASCII/, docs/artwork/ and the desktop
+icons in packaging/icons/ under DIR (the repository by default) and a sha256 manifest of everything written, tools/art/manifest.sha256.
 """
 import argparse
 import hashlib
@@ -65,6 +65,19 @@ def build_assets(out):
                          arrows=arrows)
 
 
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def build_desktop_icons(out):
+    """The menu and task-bar icons installed into the hicolor theme, one file per size."""
+    written = []
+    for size in DESKTOP_ICON_SIZES:
+        path = f"{out}/packaging/icons/kryla-artpack-{size}.png"
+        io.save_png(path, ui.icon(size).image())
+        written.append(path)
+    return written
+
+
 def manifest(out, paths):
     lines = []
     for p in sorted(set(paths)):
@@ -84,7 +97,7 @@ def main():
     written, made = build_assets(out)
     gfx_paths = gfx.build(out)
     ascii_paths = textart.build(out, ROOT)
-    written += gfx_paths + ascii_paths
+    written += gfx_paths + ascii_paths + build_desktop_icons(out)
     written += docs.build(out, made["skin"].px, made["frames"], made["arrows"], made["cursors"],
                           made["buttons"], made["icons"], gfx_paths, ascii_paths)
     m = manifest(out, written)

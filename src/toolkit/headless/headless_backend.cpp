@@ -4,8 +4,11 @@
 
 #include "toolkit/application.h"
 #include "toolkit/displays.h"
+#include "toolkit/fonts/ttf_glyphs.h"
 
 namespace tk {
+
+GlyphSource& HeadlessBackend::glyphs() { return fonts::embeddedGlyphs(); }
 
 bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
   if (queue_.empty()) {

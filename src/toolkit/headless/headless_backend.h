@@ -54,6 +54,8 @@ class HeadlessBackend : public Backend {
   void setFullScreen(WindowId id, bool on) override { windows_[id].fullScreen = on; }
   // A further display beside the first (tests of more than one monitor).
   void addDisplay(const Rect& r) { moreDisplays_.push_back(r); }
+  // The same embedded fonts as on screen, so frames match the real window's.
+  GlyphSource& glyphs() override;
 
   // --- driving it ---
   // Moves the clock to `ms` (never back) and tells the listeners (the audio output).

@@ -36,6 +36,7 @@ class SdlBackend : public Backend {
   Rect displayBounds() override;
   Rect displayBoundsAt(Point p) override;
   void setFullScreen(WindowId id, bool on) override;
+  GlyphSource& glyphs() override;  // sdl_glyphs.cpp
 
   // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
   // windows then stay plain rectangles and the caller paints the cut-away part itself.

@@ -1,0 +1,45 @@
+# Every library the build uses is found here, once; the folders link the targets made here.
+find_package(PkgConfig REQUIRED)
+
+# The program.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext)
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
+
+# The DejaVu faces embedded in the program (Debian: fonts-dejavu-core, at build time only).
+set(ARTPACK_FONT_NAMES DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
+find_path(ARTPACK_FONT_DIR DejaVuSans.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts/TTF
+  DOC "Folder holding the DejaVu TTF files to embed")
+if(NOT ARTPACK_FONT_DIR)
+  message(FATAL_ERROR "DejaVu fonts not found (Debian: fonts-dejavu-core); set ARTPACK_FONT_DIR")
+endif()
+set(ARTPACK_FONT_FILES "")
+foreach(name ${ARTPACK_FONT_NAMES})
+  if(NOT EXISTS ${ARTPACK_FONT_DIR}/${name})
+    message(FATAL_ERROR "${ARTPACK_FONT_DIR}/${name} is missing")
+  endif()
+  list(APPEND ARTPACK_FONT_FILES ${ARTPACK_FONT_DIR}/${name})
+endforeach()
+
+# Tests, the scripted runner and benchmarks: on when GoogleTest is there (scripts/setup.sh --test).
+find_package(GTest QUIET)
+option(BUILD_TESTING "Build the tests and the scripted runner" ${GTest_FOUND})
+if(BUILD_TESTING)
+  if(NOT GTest_FOUND)
+    message(FATAL_ERROR "BUILD_TESTING needs GoogleTest: bash scripts/setup.sh --test")
+  endif()
+  include(GoogleTest)
+  # The tests' JPEG fixtures are written with TurboJPEG's encoder.
+  pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+  pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET x11 xext xfixes)
+  find_package(benchmark QUIET)
+endif()
+cmake_dependent_option(ARTPACK_BENCHMARKS "Build the benchmarks (Google Benchmark)" ON
+  "BUILD_TESTING;benchmark_FOUND" OFF)
