@@ -60,6 +60,7 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
+  blankShown_ = false;
   ++version_;
   applyAutoSize();
   invalidate();
@@ -71,6 +72,7 @@ void Image::makePixelsWritable() {
   // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
   const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
   if (!ours) {
+    if (picture_.empty()) blankShown_ = true;
     own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
                             : std::make_shared<Bitmap>(picture_.bitmap());
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
@@ -84,9 +86,15 @@ Canvas& Image::canvas() {
     static Bitmap placeholder;
     canvas_.emplace(placeholder);
     canvas_->beforeWrite = [this] { makePixelsWritable(); };
-    canvas_->onChange = [this](const Rect&) {
+    canvas_->onChange = [this](const Rect& changed) {
       ++version_;  // pixels changed: a cached scaled copy is stale
-      invalidate();
+      const Rect dest = pictureRect();
+      if (blankShown_ || dest.size() != picture_.bitmap().size()) {
+        blankShown_ = false;
+        invalidate();
+      } else {
+        invalidate(changed.offset(dest.left, dest.top));
+      }
     };
   }
   // Drawing on a decoded picture fails here already, and an empty box gets its bitmap now.
@@ -107,6 +115,11 @@ const Bitmap& Image::scaledFor(Size size) {
     scaledVersion_ = version_;
   }
   return scaled_;
+}
+
+bool Image::opaqueOver(const Rect& area) const {
+  if (picture_.empty() || transparent || picture_.bitmap().hasAlpha()) return false;
+  return pictureRect().intersect(bounds()).covers(area);
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {

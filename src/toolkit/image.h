@@ -47,6 +47,9 @@ class Image : public Control {
   Rect pictureRect() const;
 
   void paint(Bitmap& frame, const Rect& clip) override;
+  bool opaqueOver(const Rect& area) const override;
+  // Changes with every new picture and every drawing on the box.
+  uint64_t version() const { return version_; }
 
  private:
   void applyAutoSize();
@@ -61,6 +64,8 @@ class Image : public Control {
   // and font stay.
   std::optional<Canvas> canvas_;
   uint64_t version_ = 0;  // changes with every new picture and every drawing
+  // A blank bitmap was just made: the first drawing shows all of it, not only what it drew.
+  bool blankShown_ = false;
   uint64_t scaledVersion_ = ~uint64_t(0);
   Bitmap scaled_;
 };
