@@ -2,7 +2,7 @@
 // theme playing) is compared, frame by frame, with a recording of what the program showed
 // before its drawing was made incremental. ARTPACK_FRAME_COUNT sets how many frames are
 // compared (default 300; the benchmark script checks all recorded ones). A differing frame is
-// written as a PNG beside the test's working folder.
+// written as a PNG into the temporary folder.
 //
 // To record anew (only when what is shown changes on purpose), from the repository's root:
 //   ARTPACK_RECORD_FRAMES=$PWD/tests/frames/credits_frames.txt ARTPACK_FRAME_COUNT=1500
@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ TEST(FrameIdentity, CreditsScreenFramesMatchTheRecording) {
     session.step();
     const tk::Bitmap& shown = session.shown(session.form1());
     if (FrameHash(shown) != expected[k]) {
-      const std::string png = "frame_" + std::to_string(k + 1) + ".png";
+      const std::string png =
+          (std::filesystem::temp_directory_path() / ("frame_" + std::to_string(k + 1) + ".png")).string();
       WritePng(shown, png);
       FAIL() << "frame " << k + 1 << " differs from the recording (written to " << png << ")";
     }
