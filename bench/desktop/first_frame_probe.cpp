@@ -2,7 +2,8 @@
 // visible on the X display: the first moment a newly mapped window of the given size shows a
 // pixel that is not black on its middle row (run the server with a black root, Xvfb -br).
 //   first_frame_probe WIDTH HEIGHT program [args...]
-// The program is ended once its frame was seen (or after 20 s). Prints "first_frame_ms N".
+// The program is ended once its frame was seen (or after 20 s). Prints "first_frame_ms N
+// cpu_ms C" (C: the program's CPU time up to then, in clock ticks' resolution).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -67,6 +68,20 @@ int main(int argc, char** argv) {
     if (mapped && middleRowLit(d, mapped, width, height)) result = msSince(t0);
     else std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  // CPU used up to the frame, read before the program is told to end.
+  double cpuMs = -1;
+  {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(child));
+    if (FILE* f = std::fopen(path, "r")) {
+      unsigned long utime = 0, stime = 0;
+      // Fields 14 and 15 (clock ticks); the command name in field 2 has no spaces here.
+      if (std::fscanf(f, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                      &stime) == 2)
+        cpuMs = 1000.0 * double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+      std::fclose(f);
+    }
+  }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   XCloseDisplay(d);
@@ -74,6 +89,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_frame_probe: no frame seen\n");
     return 1;
   }
-  std::printf("first_frame_ms %.1f\n", result);
+  std::printf("first_frame_ms %.1f cpu_ms %.0f\n", result, cpuMs);
   return 0;
 }
