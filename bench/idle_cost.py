@@ -100,10 +100,11 @@ def click(env, point):
 
 def audio_bench_percent(build):
     exe = os.path.join(build, "bench/audio/audio_bench")
-    out = subprocess.run([exe, "--benchmark_filter=BM_EngineModuleSecond", "--benchmark_color=false"],
+    out = subprocess.run([exe, "--benchmark_filter=BM_EngineModuleSecond"],
                          capture_output=True, text=True)
     # "BM_EngineModuleSecond/min_time:2.000   2.31 ms   2.30 ms   866 audio_s=866"
     for line in out.stdout.splitlines():
+        line = re.sub(r"\x1b\[[0-9;]*m", "", line)  # the benchmark prints in colour anyway
         m = re.match(r"BM_EngineModuleSecond\S*\s+([\d.]+) ms\s+([\d.]+) ms", line)
         if m:
             return float(m.group(2)) / 10.0  # CPU ms per second of music, as % of a core
