@@ -17,30 +17,23 @@ long DirtyRegion::joinGain(const Rect& a, const Rect& b) const {
 void DirtyRegion::add(const Rect& rect) {
   Rect r = rect;
   if (r.empty()) return;
-  // Join with whatever makes it cheaper, again with the grown rectangle, until nothing does.
-  for (size_t i = 0; i < rects_.size();) {
-    const Rect& e = rects_[i];
-    if (e.covers(r)) return;
-    if (r.covers(e) || joinGain(e, r) >= 0) {
-      r = r.unite(e);
-      rects_.erase(rects_.begin() + long(i));
-      i = 0;
-      continue;
+  // Join with whatever makes it cheaper, again with the grown rectangle, until nothing does;
+  // when the list is full, with the rectangle that costs least to join.
+  for (;;) {
+    size_t join = rects_.size();
+    long bestGain = std::numeric_limits<long>::min();
+    for (size_t i = 0; i < rects_.size(); ++i) {
+      const Rect& e = rects_[i];
+      if (e.covers(r)) return;
+      const long gain = r.covers(e) ? std::numeric_limits<long>::max() : joinGain(e, r);
+      if (gain > bestGain) bestGain = gain, join = i;
+      if (gain >= 0) break;
     }
-    ++i;
+    if (join == rects_.size() || (bestGain < 0 && rects_.size() < maxRects_)) break;
+    r = r.unite(rects_[join]);
+    rects_.erase(rects_.begin() + long(join));
   }
   rects_.push_back(r);
-  while (rects_.size() > maxRects_) {
-    size_t bestA = 0, bestB = 1;
-    long best = std::numeric_limits<long>::min();
-    for (size_t a = 0; a < rects_.size(); ++a)
-      for (size_t b = a + 1; b < rects_.size(); ++b)
-        if (const long g = joinGain(rects_[a], rects_[b]); g > best) best = g, bestA = a, bestB = b;
-    const Rect joined = rects_[bestA].unite(rects_[bestB]);
-    rects_.erase(rects_.begin() + long(bestB));
-    rects_.erase(rects_.begin() + long(bestA));
-    add(joined);
-  }
 }
 
 void DirtyRegion::clipTo(const Rect& clip) {
