@@ -122,13 +122,8 @@ void Form::update() {
   if (dirty_.empty()) return;
   const std::vector<Rect> areas = dirty_.rects();
   dirty_.clear();
-  // Composed piece by piece, uploaded in few requests.
-  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
-  for (const Rect& area : areas) {
-    compose(area);
-    upload.add(area);
-  }
-  if (visible_) app_.backend().present(window_, pixels(), upload.rects());
+  for (const Rect& area : areas) compose(area);
+  if (visible_) app_.backend().present(window_, pixels(), areas);
 }
 
 void Form::compose(const Rect& area) {

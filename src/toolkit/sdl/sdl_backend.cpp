@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "toolkit/dirty_region.h"
 #include "toolkit/sdl/sdl_state.h"
 
 namespace tk {
@@ -200,7 +201,9 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
     reapplyShape(*s_, *w);
   }
   const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
-  std::vector<SDL_Rect> upload;
+  // The changed pieces are copied as they are; the display server gets them in few requests,
+  // each of which costs it far more than a few thousand pixels.
+  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
   // as they are; any other surface format is converted.
@@ -217,10 +220,12 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
       SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
                         frame.width() * 4, surface->format->format, dst, surface->pitch);
     }
-    upload.push_back({r.left, r.top, r.width(), r.height()});
+    upload.add(r);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!upload.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, upload.data(), int(upload.size()));
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, rects.data(), int(rects.size()));
 }
 
 void SdlBackend::setTitle(const std::string& title) {
