@@ -1,7 +1,9 @@
 #include "decor/starfield.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "resources/release_texts.h"
 #include "toolkit/form.h"
@@ -19,8 +21,8 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 void Starfield::InitStarfield(tk::Random& random, uint64_t clockSeed, int width, int height) {
-  StarCanvas = tk::Bitmap(width, height, tk::colors::black);
-  StarCanvasSurface.emplace(StarCanvas);
+  CanvasSize = {width, height};
+  StarCanvasSurface.emplace(cellScratch_);
   tk::Canvas& c = *StarCanvasSurface;
   c.brush.color = tk::colors::black;
   c.pen.color = tk::colors::black;
@@ -33,7 +35,7 @@ void Starfield::InitStarfield(tk::Random& random, uint64_t clockSeed, int width,
 }
 
 void Starfield::ResetStar(int i) {
-  const int w = StarCanvas.width(), h = StarCanvas.height();
+  const int w = CanvasSize.w, h = CanvasSize.h;
   TStar& s = Stars[i];
   // Two draws, X first.
   s.X = (*random_)(w) - w / 2;
@@ -41,27 +43,102 @@ void Starfield::ResetStar(int i) {
   s.Z = 256;
 }
 
-void Starfield::DrawText(int index, int x, int y, int sizePt, tk::Color color,
-                         std::string_view text) {
+const tk::Bitmap& Starfield::StarCanvas() const {
+  static const tk::Bitmap none;
+  const std::shared_ptr<const tk::Bitmap> shown = shown_.lock();
+  return shown ? *shown : none;
+}
+
+void Starfield::PlaceText(int index, int x, int y, int sizePt, tk::Color color,
+                          std::string_view text) {
   tk::Canvas& c = *StarCanvasSurface;
   c.font.sizePt = sizePt;
   c.font.color = color;
-  c.TextOut(x, y, text);
-  // TextOut leaves the pen position at the cell's right edge.
-  LastTextCell[index] = {x, y, c.penPos().x, y + c.TextHeight(text)};
+  tk::Bitmap& cell = cells_[index];
+  if (cell.empty()) {
+    // Text over the black brush looks the same wherever it is drawn: render it once.
+    cell = tk::Bitmap(c.TextWidth(text), c.TextHeight(text), tk::colors::black);
+    c.retarget(cell);
+    c.TextOut(0, 0, text);
+  }
+  LastTextCell[index] = {x, y, x + cell.width(), y + cell.height()};
   LastTextY[index] = y;
 }
 
+tk::DirtyRegion Starfield::Changes(bool fresh) const {
+  tk::DirtyRegion changes;
+  if (fresh) {
+    changes.add({0, 0, CanvasSize.w, CanvasSize.h});
+    return changes;
+  }
+  // The streaks' pixels, old and new, marked on a grid of small tiles; runs of marked tiles
+  // along a row, stacked where they line up, become the rectangles.
+  constexpr int kTile = 8;
+  const int cols = (CanvasSize.w + kTile - 1) / kTile, rows = (CanvasSize.h + kTile - 1) / kTile;
+  std::vector<uint8_t> marked(size_t(cols) * rows, 0);
+  const tk::Rect canvas{0, 0, CanvasSize.w, CanvasSize.h};
+  const auto mark = [&](int x, int y) {
+    if (canvas.contains({x, y})) marked[size_t(y / kTile) * cols + x / kTile] = 1;
+  };
+  for (int i = 1; i <= kStarCount; ++i) {
+    WalkStreak(shownStreaks_[i], mark);
+    WalkStreak(streaks_[i], mark);
+  }
+  std::vector<tk::Rect> open;  // runs of the row above, still growing downward
+  for (int ty = 0; ty <= rows; ++ty) {
+    std::vector<tk::Rect> runs;
+    for (int tx = 0; ty < rows && tx < cols;) {
+      if (!marked[size_t(ty) * cols + tx]) { ++tx; continue; }
+      const int start = tx;
+      while (tx < cols && marked[size_t(ty) * cols + tx]) ++tx;
+      runs.push_back({start * kTile, ty * kTile, tx * kTile, (ty + 1) * kTile});
+    }
+    std::vector<tk::Rect> still;
+    for (tk::Rect& r : open) {
+      auto below = std::find_if(runs.begin(), runs.end(), [&](const tk::Rect& q) {
+        return q.left == r.left && q.right == r.right;
+      });
+      if (below != runs.end()) {
+        r.bottom = below->bottom;
+        runs.erase(below);
+        still.push_back(r);
+      } else {
+        changes.add(r);
+      }
+    }
+    still.insert(still.end(), runs.begin(), runs.end());
+    open = std::move(still);
+  }
+  for (size_t t = 0; t < cells_.size(); ++t)
+    if (shownCells_[t] != LastTextCell[t]) {
+      changes.add(shownCells_[t]);
+      changes.add(LastTextCell[t]);
+    }
+  return changes;
+}
+
+void Starfield::Render(tk::Bitmap& px, const tk::Rect& area) const {
+  for (int y = area.top; y < area.bottom; ++y)
+    std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
+  // Higher star numbers draw over lower ones.
+  for (int i = 1; i <= kStarCount; ++i)
+    if (!streaks_[i].bounds().intersect(area).empty()) PlotStreak(px, streaks_[i], area);
+  for (size_t t = 0; t < cells_.size(); ++t) {
+    const tk::Rect cell = LastTextCell[t];
+    const tk::Rect part = cell.intersect(area);
+    if (part.empty()) continue;
+    for (int y = part.top; y < part.bottom; ++y) {
+      const tk::Color* src = cells_[t].row(y - cell.top) + (part.left - cell.left);
+      std::copy(src, src + part.width(), px.row(y) + part.left);
+    }
+  }
+}
+
 void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
-  tk::Canvas& c = *StarCanvasSurface;
-  const int w = StarCanvas.width(), h = StarCanvas.height();
+  const int w = CanvasSize.w, h = CanvasSize.h;
   const int cx = w / 2, cy = h / 2;
 
-  // 1. Clear to black.
-  c.pen.color = tk::colors::black;
-  c.Rectangle(0, 0, w, h);
-
-  // 2. Stars: integer projection; C++ division truncates toward zero.
+  // 1. Stars: integer projection; C++ division truncates toward zero.
   LastStarsShown = 0;
   LastStarsRespawned = 0;
   for (int i = 1; i <= kStarCount; ++i) {
@@ -69,6 +146,7 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
     s.PrevX = (s.X * 256) / s.Z + cx;
     s.PrevY = (s.Y * 256) / s.Z + cy;
     s.Z -= StarSpeed;
+    streaks_[i].drawn = false;
     if (s.Z <= 0) {
       ResetStar(i);
       ++LastStarsRespawned;
@@ -83,28 +161,39 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
     }
     // Brightness follows the star's number; higher numbers draw over lower ones.
     const int g = 255 - 2 * i;
-    c.pen.color = tk::rgb(g, g, g);
-    c.MoveTo(s.PrevX, s.PrevY);
-    c.LineTo(s.ScreenX, s.ScreenY);
+    streaks_[i] = {{s.PrevX, s.PrevY}, {s.ScreenX, s.ScreenY}, tk::rgb(g, g, g), true};
     ++LastStarsShown;
   }
 
-  // 3. Texts, each over a black cell; neighbouring credit lines bob in opposite directions.
+  // 2. Texts, each over a black cell; neighbouring credit lines bob in opposite directions.
   const double phi = CreditPhase;
-  DrawText(kTitle, 120, TitleDrop + 20, 16, kTitleColor, release::kTitle);
-  DrawText(kCode, 160, RoundEven(8 * std::sin(phi)) + CreditsDrop + 70, 12, tk::colors::silver,
-           release::kCreditCode);
-  DrawText(kGfx, 130, RoundEven(8 * std::cos(phi - kPi)) + CreditsDrop + 110, 12,
-           tk::colors::silver, release::kCreditGfx);
-  DrawText(kAnimations, 10, RoundEven(8 * std::sin(phi + kPi)) + CreditsDrop + 150, 12,
-           tk::colors::silver, release::kCreditAnimations);
-  DrawText(kMainTheme, 125, RoundEven(8 * std::cos(phi)) + CreditsDrop + 190, 12,
+  PlaceText(kTitle, 120, TitleDrop + 20, 16, kTitleColor, release::kTitle);
+  PlaceText(kCode, 160, RoundEven(8 * std::sin(phi)) + CreditsDrop + 70, 12, tk::colors::silver,
+            release::kCreditCode);
+  PlaceText(kGfx, 130, RoundEven(8 * std::cos(phi - kPi)) + CreditsDrop + 110, 12,
+            tk::colors::silver, release::kCreditGfx);
+  PlaceText(kAnimations, 10, RoundEven(8 * std::sin(phi + kPi)) + CreditsDrop + 150, 12,
+            tk::colors::silver, release::kCreditAnimations);
+  PlaceText(kMainTheme, 125, RoundEven(8 * std::cos(phi)) + CreditsDrop + 190, 12,
            tk::colors::silver, release::kCreditMainTheme);
-  DrawText(kMarquee, MarqueeX, 260, 8, tk::colors::white, release::kMarquee);
+  PlaceText(kMarquee, MarqueeX, 260, 8, tk::colors::white, release::kMarquee);
 
-  // 4. One block copy into the box, then a repaint now rather than a later one.
-  imgbox.canvas().Draw(0, 0, StarCanvas);
-  imgbox.form().update();
+  // 3. Into the box, where this frame differs from the one it shows; the window composes the
+  // marked parts after this loop pass's timers.
+  tk::Canvas& box = imgbox.canvas();  // an empty box gets its blank bitmap here
+  box.prepareDirectWrite();
+  tk::Bitmap& px = box.bitmap();
+  const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
+                     shown_.lock().get() != &px;
+  tk::DirtyRegion changes = Changes(fresh);
+  changes.clipTo(tk::Rect{0, 0, w, h}.intersect(px.bounds()));
+  for (const tk::Rect& r : changes.rects()) Render(px, r);
+  for (const tk::Rect& r : changes.rects()) box.markChanged(r);
+  shownStreaks_ = streaks_;
+  shownCells_ = LastTextCell;
+  shownBox_ = &imgbox;
+  shownVersion_ = imgbox.version();
+  shown_ = imgbox.picture().shared();
 
   // 5. Advance, in this order.
   CreditPhase -= 0.1;

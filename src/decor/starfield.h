@@ -1,19 +1,28 @@
 #pragma once
 // The starfield credits screen: stars flying toward the viewer, the release title, four credit
-// lines that drop in once and then bob, and a marquee along the bottom edge. Each frame is
-// composed off-screen in StarCanvas and block-copied into the preview box.
+// lines that drop in once and then bob, and a marquee along the bottom edge.
+//
+// Each frame is drawn straight into the preview box's bitmap, and only where it differs from
+// the frame before: the streaks of last frame and this one, and the texts that moved. There
+// every pixel is drawn anew (black, the streaks in star order, the texts in their order), so
+// the box holds exactly the frame that clearing and drawing everything would give. The texts
+// sit on cells filled with the solid black brush, so what lies beneath never shows through
+// them: each is rendered once into a finished cell and copied from then on.
 //
 // The animation state is never reset: stopping the screen (not calling DrawStarfieldFrame) and
 // starting it again goes on from where it stopped.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
+#include "toolkit/dirty_region.h"
 #include "toolkit/image.h"
 #include "toolkit/random.h"
+#include "decor/streak.h"
 
 namespace artpack {
 
@@ -45,21 +54,25 @@ class Starfield {
   Starfield(const Starfield&) = delete;  // the canvas points into StarCanvas
   Starfield& operator=(const Starfield&) = delete;
 
-  // Makes the off-screen bitmap (the preview box's size), seeds `random` with clockSeed and
-  // spawns the stars. `random` must outlive this object: ResetStar draws from it.
+  // Takes the frame size (the preview box's size), seeds `random` with clockSeed and spawns the
+  // stars. `random` must outlive this object: ResetStar draws from it.
   void InitStarfield(tk::Random& random, uint64_t clockSeed, int width, int height);
   // Re-spawns star i (1..100) at depth 256 at a random place on the screen.
   void ResetStar(int i);
-  // Draws one frame, copies it into imgbox (which gets a blank bitmap of its size when empty),
-  // repaints the box's window at once and advances the animation.
+  // Draws one frame into imgbox (which gets a blank bitmap of its size when empty), marks what
+  // changed for the next composition of the window and advances the animation.
   void DrawStarfieldFrame(tk::Image& imgbox);
 
   TStar& star(int i) { return Stars[i]; }  // i in 1..100
   StarfieldCounters counters() const;
 
+  // The last frame: the box's pixels that it was drawn into (empty before the first frame).
+  const tk::Bitmap& StarCanvas() const;
+
   // --- state; public so that tests and the runner can read (and tests set) it ---
-  tk::Bitmap StarCanvas;
-  std::optional<tk::Canvas> StarCanvasSurface;  // keeps brush, pen and font between frames
+  tk::Size CanvasSize;
+  // Keeps brush, pen and font between frames; renders the text cells.
+  std::optional<tk::Canvas> StarCanvasSurface;
   std::array<TStar, kStarCount + 1> Stars{};     // numbered 1..100; element 0 unused
   int32_t StarSpeed = 2;
   double CreditPhase = 90.0;
@@ -75,8 +88,21 @@ class Starfield {
   int64_t FramesDrawn = 0;
 
  private:
-  void DrawText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
+  void PlaceText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
+  // Draws every pixel of `area` of the frame anew.
+  void Render(tk::Bitmap& px, const tk::Rect& area) const;
+  // Where this frame differs from the one the box holds (all of it when the box holds another).
+  tk::DirtyRegion Changes(bool fresh) const;
+
   tk::Random* random_ = nullptr;
+  tk::Bitmap cellScratch_;                  // the canvas's target before any text is rendered
+  std::array<tk::Bitmap, 6> cells_;         // each text, finished on its black cell
+  std::array<Streak, kStarCount + 1> streaks_{};  // this frame's
+  std::array<Streak, kStarCount + 1> shownStreaks_{};  // the ones the box holds
+  std::array<tk::Rect, 6> shownCells_{};
+  const tk::Image* shownBox_ = nullptr;
+  uint64_t shownVersion_ = 0;
+  std::weak_ptr<const tk::Bitmap> shown_;
 };
 
 }  // namespace artpack

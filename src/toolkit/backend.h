@@ -37,8 +37,11 @@ class Backend {
   // False where the display cannot shape windows: the toolkit then paints the cut-away area
   // black itself.
   virtual bool shapeSupported() const { return true; }
-  // Shows `dirty` (client coordinates) of the window's composed frame.
-  virtual void present(WindowId id, const Bitmap& frame, const Rect& dirty) = 0;
+  // Shows the parts `dirty` (client coordinates) of the window's composed frame.
+  virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;
+  void present(WindowId id, const Bitmap& frame, const Rect& dirty) {
+    present(id, frame, std::vector<Rect>{dirty});
+  }
 
   // Cursor slots: 0 is the system arrow; the program defines its own from 1 on.
   virtual void defineCursor(int slot, const Bitmap& image, Point hotSpot) = 0;

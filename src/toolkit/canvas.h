@@ -49,6 +49,9 @@ class Canvas {
   Point penPos() const { return pos_; }
   // Called with the changed area after every drawing call, so the owner can repaint.
   std::function<void(const Rect&)> onChange;
+  // For code that writes bitmap() directly (after prepareDirectWrite): reports the area.
+  void prepareDirectWrite() { prepare(); }
+  void markChanged(const Rect& r) { changed(r); }
   // Called before every drawing call: the owner may give the canvas other pixels (retarget)
   // first, e.g. to copy pixels it shares with another picture.
   std::function<void()> beforeWrite;

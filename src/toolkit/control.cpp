@@ -27,4 +27,8 @@ void Control::invalidate() {
   if (visible_) form_.invalidate(bounds_);
 }
 
+void Control::invalidate(const Rect& part) {
+  if (visible_) form_.invalidate(part.intersect(bounds_));
+}
+
 }  // namespace tk

@@ -44,12 +44,16 @@ class Control {
   std::function<void(MouseButton, Point)> onMouseUp;
   std::function<void(Point)> onMouseMove;
 
-  // Asks the form to compose this control's area again.
+  // Asks the form to compose this control's area again (or a part of it, form coordinates).
   void invalidate();
+  void invalidate(const Rect& part);
 
   // --- used by Form ---
   // Paints the part `clip` (form coordinates, inside bounds()) into the form's frame.
   virtual void paint(Bitmap& frame, const Rect& clip) {}
+  // True when paint() sets every pixel of `area` (form coordinates) without looking at what
+  // lies beneath: the form then paints nothing under this control there.
+  virtual bool opaqueOver(const Rect& area) const { return false; }
   // A windowed control (the list box) lies above every plain control.
   virtual bool windowed() const { return false; }
   virtual bool takesFocus() const { return false; }

@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
@@ -11,7 +13,7 @@ int buttonBit(MouseButton b) { return 1 << static_cast<int>(b); }
 }  // namespace
 
 Form::Form(Application& app, std::string name, Size clientSize)
-    : app_(app), name_(std::move(name)), frame_(clientSize.w, clientSize.h, colors::black) {
+    : app_(app), name_(std::move(name)), size_{std::max(0, clientSize.w), std::max(0, clientSize.h)} {
   window_ = app_.backend().createWindow(clientSize);
   app_.addForm(this);
 }
@@ -28,8 +30,8 @@ Control* Form::find(const std::string& name) const {
 }
 
 void Form::setClientSize(Size size) {
-  if (size == frame_.size()) return;
-  frame_.resize(size.w, size.h, color);
+  if (size == size_) return;
+  size_ = size;
   app_.backend().setBounds(window_, Rect::fromSize(position_.x, position_.y, size.w, size.h));
   invalidateAll();
 }
@@ -45,7 +47,7 @@ void Form::show() {
   Backend& be = app_.backend();
   const Rect display = fullScreen ? app_.mainDisplay() : be.displayBounds();
   if (fullScreen) {
-    frame_.resize(display.width(), display.height(), color);
+    size_ = {display.width(), display.height()};
     position_ = {display.left, display.top};
   } else if (!shownOnce_ && centerOnFirstShow) {
     position_ = {display.left + (display.width() - width()) / 2,
@@ -108,30 +110,49 @@ void Form::setFocus(Control* control) {
   if (focus_) focus_->focusChanged(true);
 }
 
-void Form::invalidate(const Rect& r) {
-  dirty_ = dirty_.unite(r.intersect(frame_.bounds()));
+Bitmap& Form::pixels() const {
+  if (frame_.size() != size_) frame_.resize(size_.w, size_.h, color);
+  return frame_;
 }
+
+void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
 
 void Form::update() {
   // The frame may have shrunk since the area was marked.
-  const Rect area = dirty_.intersect(frame_.bounds());
-  if (area.empty()) return;
-  dirty_ = {};
-  compose(area);
-  if (visible_) app_.backend().present(window_, frame_, area);
+  dirty_.clipTo(bounds());
+  if (dirty_.empty()) return;
+  const std::vector<Rect> areas = dirty_.rects();
+  dirty_.clear();
+  for (const Rect& area : areas) compose(area);
+  if (visible_) app_.backend().present(window_, pixels(), areas);
 }
 
 void Form::compose(const Rect& area) {
-  for (int y = area.top; y < area.bottom; ++y)
-    std::fill(frame_.row(y) + area.left, frame_.row(y) + area.right, color);
+  Bitmap& frame = pixels();
+  // Back to front: plain controls, then windowed ones. Painting starts at the front-most
+  // control that covers the whole area with opaque pixels; nothing beneath it would show.
+  std::vector<Control*> order;
   for (int pass = 0; pass < 2; ++pass)
-    for (const auto& c : controls_) {
-      if (!c->visible() || c->windowed() != (pass == 1)) continue;
-      const Rect clip = c->bounds().intersect(area);
-      if (!clip.empty()) c->paint(frame_, clip);
-    }
+    for (const auto& c : controls_)
+      if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(area).empty())
+        order.push_back(c.get());
+  size_t first = order.size();
+  while (first > 0 && !order[first - 1]->opaqueOver(area)) --first;
+  if (first == 0) {
+    for (int y = area.top; y < area.bottom; ++y)
+      std::fill(frame.row(y) + area.left, frame.row(y) + area.right, color);
+  } else {
+    --first;
+  }
+  for (size_t i = first; i < order.size(); ++i)
+    order[i]->paint(frame, order[i]->bounds().intersect(area));
+  paintOutsideShape(area);
+}
+
+void Form::paintOutsideShape(const Rect& area) {
   // Where the display cannot cut the outline, what lies outside it is painted black.
   if (!shape_.empty() && !app_.backend().shapeSupported()) {
+    Bitmap& frame = pixels();
     for (int y = area.top; y < area.bottom; ++y) {
       std::vector<char> inside(area.width(), 0);
       for (const Rect& r : shape_) {
@@ -140,7 +161,7 @@ void Form::compose(const Rect& area) {
           inside[x - area.left] = 1;
       }
       for (int x = area.left; x < area.right; ++x)
-        if (!inside[x - area.left]) frame_.setPixel(x, y, colors::black);
+        if (!inside[x - area.left]) frame.setPixel(x, y, colors::black);
     }
   }
 }

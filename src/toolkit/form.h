@@ -9,6 +9,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/control.h"
+#include "toolkit/dirty_region.h"
 #include "toolkit/events.h"
 
 namespace tk {
@@ -37,9 +38,9 @@ class Form {
   Application& app() const { return app_; }
   WindowId windowId() const { return window_; }
 
-  Size clientSize() const { return frame_.size(); }
-  int width() const { return frame_.width(); }
-  int height() const { return frame_.height(); }
+  Size clientSize() const { return size_; }
+  int width() const { return size_.w; }
+  int height() const { return size_.h; }
   void setClientSize(Size size);
   Point position() const;
   void setPosition(Point p);
@@ -86,7 +87,9 @@ class Form {
   void invalidateAll() { invalidate(Rect::fromSize(0, 0, width(), height())); }
   // Composes the changed area into the frame and shows it.
   void update();
-  const Bitmap& frame() const { return frame_; }
+  const Bitmap& frame() const { return pixels(); }
+  // What update() would compose now.
+  const DirtyRegion& dirtyRegion() const { return dirty_; }
 
   // --- used by Application ---
   void handleEvent(const Event& e);
@@ -94,7 +97,11 @@ class Form {
   void markMinimized(bool m) { minimized_ = m; }
 
  private:
+  // The frame's pixels, made (or resized) when first needed: a window never shown costs none.
+  Bitmap& pixels() const;
+  Rect bounds() const { return {0, 0, size_.w, size_.h}; }
   void compose(const Rect& area);
+  void paintOutsideShape(const Rect& area);
   void setPointerCursor(int slot);
   void dispatchMouse(const Event& e);
   void dispatchKey(const Event& e);
@@ -102,8 +109,9 @@ class Form {
   Application& app_;
   std::string name_;
   WindowId window_;
-  Bitmap frame_;
-  Rect dirty_;
+  Size size_;
+  mutable Bitmap frame_;
+  DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Rect> shape_;
   bool visible_ = false;

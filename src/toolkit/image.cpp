@@ -66,6 +66,7 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
+  blankShown_ = false;
   ++version_;
   startAnimation();
   applyAutoSize();
@@ -108,6 +109,7 @@ void Image::makePixelsWritable() {
   // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
   const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
   if (!ours) {
+    if (picture_.empty()) blankShown_ = true;
     own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
                             : std::make_shared<Bitmap>(picture_.bitmap());
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
@@ -121,9 +123,15 @@ Canvas& Image::canvas() {
     static Bitmap placeholder;
     canvas_.emplace(placeholder);
     canvas_->beforeWrite = [this] { makePixelsWritable(); };
-    canvas_->onChange = [this](const Rect&) {
+    canvas_->onChange = [this](const Rect& changed) {
       ++version_;  // pixels changed: a cached scaled copy is stale
-      invalidate();
+      const Rect dest = pictureRect();
+      if (blankShown_ || dest.size() != picture_.size()) {
+        blankShown_ = false;
+        invalidate();
+      } else {
+        invalidate(changed.offset(dest.left, dest.top));
+      }
     };
   }
   // Drawing on a decoded picture fails here already, and an empty box gets its bitmap now.
@@ -144,6 +152,17 @@ const Bitmap& Image::scaledFor(Size size) {
     scaledVersion_ = version_;
   }
   return *scaled_;
+}
+
+bool Image::opaqueOver(const Rect& area) const {
+  if (picture_.empty() || transparent || animation_) return false;
+  const Rect dest = pictureRect();
+  // What is known of the pixels shown, without making any: a plain picture's own, a decoded
+  // one's once painted at this size.
+  const bool knownScaled = scaled_ && scaledVersion_ == version_ && scaled_->size() == dest.size();
+  const Bitmap* shown = picture_.shared() ? picture_.shared().get() : knownScaled ? scaled_.get() : nullptr;
+  if (!shown || shown->hasAlpha()) return false;
+  return dest.intersect(bounds()).covers(area);
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {

@@ -50,6 +50,9 @@ class Image : public Control {
   Rect pictureRect() const;
 
   void paint(Bitmap& frame, const Rect& clip) override;
+  bool opaqueOver(const Rect& area) const override;
+  // Changes with every new picture and every drawing on the box.
+  uint64_t version() const { return version_; }
 
   // Frames of an animated picture shown so far (1 while it holds a still picture).
   int animationFrame() const { return animationFrame_; }
@@ -69,6 +72,8 @@ class Image : public Control {
   // and font stay.
   std::optional<Canvas> canvas_;
   uint64_t version_ = 0;  // changes with every new picture and every drawing
+  // A blank bitmap was just made: the first drawing shows all of it, not only what it drew.
+  bool blankShown_ = false;
   uint64_t scaledVersion_ = ~uint64_t(0);
   std::shared_ptr<const Bitmap> scaled_;
   std::unique_ptr<PictureAnimation> animation_;

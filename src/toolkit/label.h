@@ -20,6 +20,7 @@ class Label : public Control {
   bool transparent = false;
 
   void paint(Bitmap& frame, const Rect& clip) override;
+  bool opaqueOver(const Rect& area) const override { return !transparent && bounds().covers(area); }
 
  private:
   std::string caption_;
@@ -32,6 +33,7 @@ class PaintBox : public Control {
   PaintBox(Form& form, std::string name, Rect bounds);
   Canvas& canvas();
   void paint(Bitmap& frame, const Rect& clip) override;
+  bool opaqueOver(const Rect& area) const override { return drawn_ && bounds().covers(area); }
 
  private:
   Bitmap surface_;

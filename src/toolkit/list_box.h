@@ -40,6 +40,7 @@ class ListBox : public Control {
   bool scrollBarShown() const { return count() > visibleRows(); }
 
   void paint(Bitmap& frame, const Rect& clip) override;
+  bool opaqueOver(const Rect& area) const override { return bounds().covers(area); }
   bool windowed() const override { return true; }
   bool takesFocus() const override { return true; }
   void mouseDown(MouseButton b, Point p) override;

@@ -29,7 +29,7 @@ class FramePixels : public StarfieldTest {
 
 TEST_F(FramePixels, StarsOnBlackAndTextsInBlackCells) {
   Frames(150);  // title and credit lines at rest, marquee inside the box (x 331)
-  const tk::Bitmap& px = field.StarCanvas;
+  const tk::Bitmap& px = field.StarCanvas();
   ASSERT_EQ(field.LastTextY[Starfield::kTitle], 20);
   ASSERT_EQ(field.LastTextCell[Starfield::kMarquee].left, 331);
 
@@ -90,17 +90,18 @@ TEST_F(FramePixels, StarsOnBlackAndTextsInBlackCells) {
   EXPECT_EQ(px.pixel(s.PrevX, s.PrevY), Grey(255 - 2 * top)) << "star " << top;
 }
 
-TEST_F(StarfieldTest, TheFrameReachesTheBoxAndTheWindowAtOnce) {
+TEST_F(StarfieldTest, TheFrameReachesTheBoxAndTheWindowInTheSameLoopPass) {
   ASSERT_FALSE(imgbox.hasPicture());
   Frames(120);
   // An empty box got a bitmap of its own size holding the frame.
   ASSERT_TRUE(imgbox.hasPicture());
-  EXPECT_EQ(imgbox.picture().bitmap(), field.StarCanvas);
-  // The window was composed without waiting for the event loop: the box's area shows the frame.
+  EXPECT_EQ(imgbox.picture().bitmap(), field.StarCanvas());
+  // The loop pass composes the window after its timers: the box's area shows the frame.
+  app.updateForms();
   const tk::Bitmap& window = form.frame();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      ASSERT_EQ(window.pixel(157 + x, 200 + y), field.StarCanvas.pixel(x, y)) << x << "," << y;
+      ASSERT_EQ(window.pixel(157 + x, 200 + y), field.StarCanvas().pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(StarfieldTest, TheSameSeedGivesTheSameFrames) {
@@ -112,13 +113,13 @@ TEST_F(StarfieldTest, TheSameSeedGivesTheSameFrames) {
     field.DrawStarfieldFrame(imgbox);
     other.DrawStarfieldFrame(otherBox);
   }
-  EXPECT_EQ(other.StarCanvas, field.StarCanvas);
+  EXPECT_EQ(other.StarCanvas(), field.StarCanvas());
   // A different seed gives a different sky.
   tk::Random thirdRandom;
   Starfield third;
   third.InitStarfield(thirdRandom, 54321, kW, kH);
   for (int k = 0; k < 200; ++k) third.DrawStarfieldFrame(otherBox);
-  EXPECT_NE(third.StarCanvas, field.StarCanvas);
+  EXPECT_NE(third.StarCanvas(), field.StarCanvas());
 }
 
 }  // namespace

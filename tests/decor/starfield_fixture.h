@@ -42,7 +42,7 @@ class StarfieldTest : public ::testing::Test {
     int n = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        if (!InTextCell(x, y) && field.StarCanvas.pixel(x, y) != tk::colors::black) ++n;
+        if (!InTextCell(x, y) && field.StarCanvas().pixel(x, y) != tk::colors::black) ++n;
     return n;
   }
 

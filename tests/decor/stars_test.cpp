@@ -32,9 +32,10 @@ TEST_F(StarfieldTest, InitSeedsTheGeneratorAndSpawnsEveryStarInsideTheBox) {
   EXPECT_EQ(minY, -136);
   EXPECT_EQ(maxY, 136);
 
-  // The off-screen canvas keeps a black brush, a 1-pixel pen and bold Lucida Console.
+  // The canvas keeps a black brush, a 1-pixel pen and bold Lucida Console; frames are the
+  // preview box's size.
   ASSERT_TRUE(field.StarCanvasSurface.has_value());
-  EXPECT_EQ(field.StarCanvas.size(), (tk::Size{kW, kH}));
+  EXPECT_EQ(field.CanvasSize, (tk::Size{kW, kH}));
   for (int round = 0; round < 2; ++round) {
     const tk::Canvas& c = *field.StarCanvasSurface;
     EXPECT_EQ(c.brush.color, tk::colors::black);
@@ -43,6 +44,7 @@ TEST_F(StarfieldTest, InitSeedsTheGeneratorAndSpawnsEveryStarInsideTheBox) {
     EXPECT_EQ(c.font.face, "Lucida Console");
     EXPECT_TRUE(c.font.bold);
     Frames(1);  // frames change only pen colour, font size and font colour
+    EXPECT_EQ(field.StarCanvas().size(), (tk::Size{kW, kH}));
   }
 }
 
@@ -78,7 +80,7 @@ TEST_P(StarProjection, FirstStepFromSpawnDepth) {
     // The streak's first pixel (its end point is left out) has the star's grey, and nothing else
     // outside the texts is lit.
     ASSERT_FALSE(InTextCell(s.PrevX, s.PrevY));
-    EXPECT_EQ(field.StarCanvas.pixel(s.PrevX, s.PrevY), Grey(241));
+    EXPECT_EQ(field.StarCanvas().pixel(s.PrevX, s.PrevY), Grey(241));
     EXPECT_EQ(LitPixelsOutsideText(), 1);
   }
 }
@@ -146,8 +148,8 @@ TEST_P(StarGrey, FollowsTheStarNumberAndTheHigherNumberWins) {
   for (int i : GetParam().stars) field.star(i) = TStar{200, 100, 256, 0, 0, 0, 0};
   Frames(1);
   // The streak runs from (433, 236) to (434, 236), end point left out.
-  EXPECT_EQ(field.StarCanvas.pixel(433, 236), Grey(GetParam().grey));
-  EXPECT_EQ(field.StarCanvas.pixel(434, 236), tk::colors::black);
+  EXPECT_EQ(field.StarCanvas().pixel(433, 236), Grey(GetParam().grey));
+  EXPECT_EQ(field.StarCanvas().pixel(434, 236), tk::colors::black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StarGrey,

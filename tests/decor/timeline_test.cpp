@@ -122,7 +122,7 @@ TEST_F(Timeline, StoppingAndRestartingResetsNothing) {
 
   // The frame went into a fresh bitmap of the box's size.
   ASSERT_TRUE(imgbox.hasPicture());
-  EXPECT_EQ(imgbox.picture().bitmap(), field.StarCanvas);
+  EXPECT_EQ(imgbox.picture().bitmap(), field.StarCanvas());
 }
 
 TEST_F(Timeline, CountersReportTheState) {

@@ -133,7 +133,9 @@ TEST(GifAnimation, DelaysUnder20MsAreShownAt100Ms) {
   const auto animation = open(encodeGif(gif))->animate();
   ASSERT_NE(animation, nullptr);
   for (int i = 0; i < 6; ++i) {
-    if (i > 0) ASSERT_TRUE(animation->advance());
+    if (i > 0) {
+      ASSERT_TRUE(animation->advance());
+    }
     EXPECT_EQ(animation->delayMs(), shownMs[i]) << delaysCs[i] << " cs";
   }
 }

@@ -23,7 +23,7 @@ long peakKiB() {
 
 Bytes gifClaimingScreen(uint32_t w, uint32_t h) {
   GifFrame frame{0, 0, 4, 4, Bytes(16, 1)};
-  Bytes gif = encodeGif({4, 4, {0x000000, 0xFF0000}, 0, {frame}});
+  Bytes gif = encodeGif({4, 4, {0x000000, 0xFF0000}, 0, {frame}, std::nullopt});
   putLe16(gif, 6, w);
   putLe16(gif, 8, h);
   return gif;

@@ -56,12 +56,16 @@ Point HeadlessBackend::windowPosition(WindowId id) {
   return {b.left, b.top};
 }
 
-void HeadlessBackend::present(WindowId id, const Bitmap& frame, const Rect& dirty) {
+void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
   Window& w = windows_[id];
   if (w.frame.size() != frame.size()) w.frame.resize(frame.width(), frame.height(), colors::black);
-  const Rect r = dirty.intersect(frame.bounds());
-  for (int y = r.top; y < r.bottom; ++y)
-    std::copy(frame.row(y) + r.left, frame.row(y) + r.right, w.frame.row(y) + r.left);
+  for (const Rect& d : dirty) {
+    const Rect r = d.intersect(frame.bounds());
+    if (r.empty()) continue;
+    presentedPixels += int64_t(r.width()) * r.height();
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy(frame.row(y) + r.left, frame.row(y) + r.right, w.frame.row(y) + r.left);
+  }
 }
 
 void HeadlessBackend::beginSystemMove(WindowId id) {

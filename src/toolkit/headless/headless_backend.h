@@ -41,7 +41,10 @@ class HeadlessBackend : public Backend {
   void setBounds(WindowId id, const Rect& screenRect) override;
   Point windowPosition(WindowId id) override;
   void setShape(WindowId id, const std::vector<Rect>& shape) override { windows_[id].shape = shape; }
-  void present(WindowId id, const Bitmap& frame, const Rect& dirty) override;
+  using Backend::present;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
+  // Pixels presented so far, over all windows (what the display would have uploaded).
+  int64_t presentedPixels = 0;
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override { cursorSlots_[slot] = hotSpot; }
   void setCursor(WindowId id, int slot) override { windows_[id].cursor = slot; }
   void setTitle(const std::string& title) override { title_ = title; }

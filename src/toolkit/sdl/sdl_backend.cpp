@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "toolkit/displays.h"
+#include "toolkit/dirty_region.h"
 #include "toolkit/sdl/sdl_state.h"
 
 namespace tk {
@@ -48,8 +49,33 @@ SDL_Surface* toArgbSurface(const Bitmap& b) {
 
 // SDL_DestroyWindow, with care for an X window already destroyed by someone else.
 void destroySdlWindow(SdlWindow& w) {
+  if (!w.sdl) return;
   if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
   SDL_DestroyWindow(w.sdl);
+}
+
+// Gives the window its SDL (and X) window, with everything recorded for it so far. Windows
+// get theirs when first shown or drawn: making one costs the start-up some 10 to 30 ms.
+void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
+  if (w.sdl) return;
+  SDL_Window* win = SDL_CreateWindow(s.title.c_str(), w.pos.x, w.pos.y, std::max(1, w.size.w),
+                                     std::max(1, w.size.h),
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+  w.sdl = win;
+  w.sdlId = SDL_GetWindowID(win);
+  w.surface = SDL_GetWindowSurface(win);  // before any shape: creating it may drop one
+  w.x = x11Handle(win);
+  s.bySdlId[w.sdlId] = id;
+  if (w.x.display && !s.display) {
+    // The first X window tells us the display: set up what needs it once.
+    s.display = w.x.display;
+    s.shape = x11::queryShapeSupport(s.display);
+    s.wmPresent = x11::wmSupportsMoveResize(s.display);
+  }
+  x11::markUndecorated(w.x);
+  if (s.icon) SDL_SetWindowIcon(win, s.icon);
+  if (w.shaped) sdl_detail::reapplyShape(s, w);
 }
 
 }  // namespace
@@ -101,28 +127,15 @@ int64_t SdlBackend::nowMs() { return int64_t(SDL_GetTicks64()); }
 bool SdlBackend::shapeSupported() const { return s_->shape.bounding; }
 
 WindowId SdlBackend::createWindow(Size clientSize) {
-  SDL_Window* win = SDL_CreateWindow(s_->title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, std::max(1, clientSize.w),
-                                     std::max(1, clientSize.h),
-                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-  if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
   WindowId id = s_->nextId++;
   SdlWindow& w = s_->windows[id];
-  w.sdl = win;
-  w.sdlId = SDL_GetWindowID(win);
-  w.size = clientSize;
-  SDL_GetWindowPosition(win, &w.pos.x, &w.pos.y);
-  w.surface = SDL_GetWindowSurface(win);  // before any shape: creating it may drop one
-  w.x = x11Handle(win);
-  s_->bySdlId[w.sdlId] = id;
-  if (w.x.display && !s_->display) {
-    // The first X window tells us the display: set up what needs it once.
-    s_->display = w.x.display;
-    s_->shape = x11::queryShapeSupport(s_->display);
-    s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
-  }
-  x11::markUndecorated(w.x);
-  if (s_->icon) SDL_SetWindowIcon(win, s_->icon);
+  w.size = {std::max(1, clientSize.w), std::max(1, clientSize.h)};
+  const Rect display = displayBounds();
+  w.pos = {display.left + (display.width() - w.size.w) / 2,
+           display.top + (display.height() - w.size.h) / 2};
+  // The first window (the main window, shown first) is made now: it tells us the display and
+  // whether it cuts shapes. The others wait until they are shown.
+  if (!s_->display) realize(*s_, id, w);
   return id;
 }
 
@@ -131,7 +144,7 @@ void SdlBackend::destroyWindow(WindowId id) {
   if (!w) return;
   if (s_->move.window == id) s_->move = MoveState{};
   if (s_->held.window == id) s_->held = HeldButtons{};
-  s_->bySdlId.erase(w->sdlId);
+  if (w->sdl) s_->bySdlId.erase(w->sdlId);
   destroySdlWindow(*w);
   s_->windows.erase(id);
 }
@@ -142,9 +155,10 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   // destroyed would stop the program there.
   if (!w || (w->x.window && !x11::windowAlive(w->x))) return;
   if (!visible) {
-    SDL_HideWindow(w->sdl);
+    if (w->sdl) SDL_HideWindow(w->sdl);
     return;
   }
+  realize(*s_, id, *w);
   // A window manager may have started since: it then reports the moves of our windows.
   if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   if (w->fullScreen) x11::markFullScreen(w->x);
@@ -159,10 +173,10 @@ void SdlBackend::setBounds(WindowId id, const Rect& r) {
   if (!w) return;
   Size size{std::max(1, r.width()), std::max(1, r.height())};
   if (size != w->size) {
-    SDL_SetWindowSize(w->sdl, size.w, size.h);
+    if (w->sdl) SDL_SetWindowSize(w->sdl, size.w, size.h);
     w->size = size;
   }
-  SDL_SetWindowPosition(w->sdl, r.left, r.top);
+  if (w->sdl) SDL_SetWindowPosition(w->sdl, r.left, r.top);
   w->pos = {r.left, r.top};
 }
 
@@ -186,47 +200,65 @@ void SdlBackend::setShape(WindowId id, const std::vector<Rect>& shape) {
   reapplyShape(*s_, *w);
 }
 
-void SdlBackend::present(WindowId id, const Bitmap& frame, const Rect& dirty) {
+void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
+  realize(*s_, id, *w);
   SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);  // re-created by SDL after a resize
   if (!surface) return;
   if (surface != w->surface) {
     w->surface = surface;
     reapplyShape(*s_, *w);
   }
-  Rect r = dirty.intersect(frame.bounds()).intersect({0, 0, surface->w, surface->h});
-  if (r.empty()) return;
+  const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
+  // The changed pieces are copied as they are; the display server gets them in few requests,
+  // each of which costs it far more than a few thousand pixels.
+  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
+  // as they are; any other surface format is converted.
+  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888;
   const int bpp = surface->format->BytesPerPixel;
-  SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
-                    frame.width() * 4, surface->format->format,
-                    static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp,
-                    surface->pitch);
+  for (const Rect& d : dirty) {
+    const Rect r = d.intersect(visible);
+    if (r.empty()) continue;
+    auto* dst = static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp;
+    if (sameFormat) {
+      for (int y = r.top; y < r.bottom; ++y, dst += surface->pitch)
+        std::memcpy(dst, frame.row(y) + r.left, size_t(r.width()) * 4);
+    } else {
+      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
+                        frame.width() * 4, surface->format->format, dst, surface->pitch);
+    }
+    upload.add(r);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect sr{r.left, r.top, r.width(), r.height()};
-  SDL_UpdateWindowSurfaceRects(w->sdl, &sr, 1);
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, rects.data(), int(rects.size()));
 }
 
 void SdlBackend::setTitle(const std::string& title) {
   s_->title = title;
-  for (auto& [id, w] : s_->windows) SDL_SetWindowTitle(w.sdl, title.c_str());
+  for (auto& [id, w] : s_->windows)
+    if (w.sdl) SDL_SetWindowTitle(w.sdl, title.c_str());
 }
 
 void SdlBackend::setIcon(const Bitmap& icon) {
   if (s_->icon) SDL_FreeSurface(s_->icon);
   s_->icon = icon.empty() ? nullptr : toArgbSurface(icon);
   if (!s_->icon) return;
-  for (auto& [id, w] : s_->windows) SDL_SetWindowIcon(w.sdl, s_->icon);
+  for (auto& [id, w] : s_->windows)
+    if (w.sdl) SDL_SetWindowIcon(w.sdl, s_->icon);
 }
 
 void SdlBackend::minimize(WindowId id) {
-  if (SdlWindow* w = s_->find(id)) SDL_MinimizeWindow(w->sdl);
+  if (SdlWindow* w = s_->find(id); w && w->sdl) SDL_MinimizeWindow(w->sdl);
 }
 
 void SdlBackend::focus(WindowId id) {
   SdlWindow* w = s_->find(id);
-  if (!w) return;
+  if (!w || !w->sdl) return;
   // With no window manager nobody takes the focus back when a full-screen window hides.
   SDL_RaiseWindow(w->sdl);
   SDL_SetWindowInputFocus(w->sdl);

@@ -23,7 +23,8 @@ class SdlBackend : public Backend {
   void setBounds(WindowId id, const Rect& screenRect) override;
   Point windowPosition(WindowId id) override;
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
-  void present(WindowId id, const Bitmap& frame, const Rect& dirty) override;
+  using Backend::present;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
 
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override;
   void setCursor(WindowId id, int slot) override;

@@ -84,7 +84,7 @@ void takeFocusOnClick(SdlBackend::State& s, WindowId id) {
   if (!w || !w->x.window || s.wmPresent) return;
   const unsigned long focus = x11::inputFocus(s.display);
   for (const auto& [other, ow] : s.windows)
-    if (ow.x.window == focus) return;
+    if (ow.x.window && ow.x.window == focus) return;  // a window made on first show has none yet
   SDL_SetWindowInputFocus(w->sdl);
   s.keyFocus = id;
 }

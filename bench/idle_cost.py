@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Cost of the presenter on a real display, against a bare SDL anchor, in one run.
+
+Starts one Xvfb (1024x768x24, black root) and measures, one after the other:
+  - exec -> first visible frame of the anchor (build/bench/desktop/sdl_anchor) and of the
+    program (build/release/kryla-artpack), several runs each, min and median;
+  - CPU % of one core of the anchor and of Xvfb over the window (default 20 s);
+  - the same for the program in three states: at rest (credits screen, analyser, ticker,
+    theme), with a picture in the preview (GFX button), and with the full-screen viewer open
+    (a click on the preview); the program's audio thread is reported apart;
+  - audio_bench's CPU per second of playback, for comparison with the audio thread;
+  - the frame-identity check over all recorded frames (frame_tests).
+Ratios are against the anchor measured in the same run. Usage:
+  python3 bench/idle_cost.py [--build build] [--seconds 20] [--startups 7]
+"""
+import argparse
+import re
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCREEN = (1024, 768)
+MAIN = (800, 599)
+# Places on the main window (see src/main/control_table.h): the GFX hot-spot, the preview.
+GFX_BUTTON = (648 + 14, 324 + 12)
+PREVIEW = (157 + 233, 200 + 136)
+
+
+def task_times(pid):
+    """{tid: (name, ns on CPU)} for every thread of pid."""
+    out = {}
+    base = f"/proc/{pid}/task"
+    try:
+        tids = os.listdir(base)
+    except FileNotFoundError:
+        return out
+    for tid in tids:
+        try:
+            with open(f"{base}/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"{base}/{tid}/schedstat") as f:
+                ns = int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        out[tid] = (name, ns)
+    return out
+
+
+def cpu_over(pids, seconds):
+    """CPU % of one core per pid over `seconds`, split into {thread name: %}."""
+    before = {p: task_times(p) for p in pids}
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    after = {p: task_times(p) for p in pids}
+    wall = time.monotonic() - t0
+    result = {}
+    for p in pids:
+        per_name = {}
+        for tid, (name, ns) in after[p].items():
+            start = before[p].get(tid, (name, 0))[1]
+            per_name[name] = per_name.get(name, 0.0) + (ns - start) / 1e9 / wall * 100
+        result[p] = per_name
+    return result
+
+
+def split_audio(per_name):
+    audio = sum(v for k, v in per_name.items() if k.startswith("SDLAudio"))
+    return sum(per_name.values()) - audio, audio
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+         "-br", "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        display = ":" + f.readline().strip()
+    return xvfb, display
+
+
+def first_frame(probe, cmd, cwd, env):
+    out = subprocess.run([probe, str(MAIN[0]), str(MAIN[1])] + cmd, cwd=cwd, env=env,
+                         capture_output=True, text=True, timeout=60)
+    for line in out.stdout.splitlines():
+        if line.startswith("first_frame_ms"):
+            return float(line.split()[1])
+    raise RuntimeError(f"no first frame for {cmd}: {out.stderr.strip()}")
+
+
+def click(env, point):
+    x = (SCREEN[0] - MAIN[0]) // 2 + point[0]
+    y = (SCREEN[1] - MAIN[1]) // 2 + point[1]
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
+
+
+def audio_bench_percent(build):
+    exe = os.path.join(build, "bench/audio/audio_bench")
+    out = subprocess.run([exe, "--benchmark_filter=BM_EngineModuleSecond"],
+                         capture_output=True, text=True)
+    # "BM_EngineModuleSecond/min_time:2.000   2.31 ms   2.30 ms   866 audio_s=866"
+    for line in out.stdout.splitlines():
+        line = re.sub(r"\x1b\[[0-9;]*m", "", line)  # the benchmark prints in colour anyway
+        m = re.match(r"BM_EngineModuleSecond\S*\s+([\d.]+) ms\s+([\d.]+) ms", line)
+        if m:
+            return float(m.group(2)) / 10.0  # CPU ms per second of music, as % of a core
+    return float("nan")
+
+
+def frame_identity(build, env):
+    exe = os.path.join(build, "tests/frames/frame_tests")
+    e = dict(env, ARTPACK_FRAME_COUNT="1500")
+    out = subprocess.run([exe, "--gtest_filter=FrameIdentity.*"], env=e, capture_output=True,
+                         text=True, cwd=tempfile.gettempdir())
+    return out.returncode == 0, out.stdout.strip().splitlines()[-1] if out.stdout else ""
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--seconds", type=float, default=20)
+    ap.add_argument("--startups", type=int, default=7)
+    ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    program = os.path.abspath(a.program or os.path.join(build, "release/kryla-artpack"))
+    anchor = os.path.join(build, "bench/desktop/sdl_anchor")
+    probe = os.path.join(build, "bench/desktop/first_frame_probe")
+    prog_dir = os.path.dirname(program)
+
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+               XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    rows = []
+    try:
+        # exec -> first visible frame, alternating so that both see the same machine.
+        starts = {"anchor": [], "program": []}
+        for _ in range(a.startups):
+            starts["anchor"].append(first_frame(probe, [anchor], prog_dir, env))
+            starts["program"].append(first_frame(probe, [program], prog_dir, env))
+            time.sleep(0.3)
+
+        # The anchor: one state.
+        proc = subprocess.Popen([anchor], cwd=prog_dir, env=env)
+        time.sleep(2)
+        m = cpu_over([proc.pid, xvfb.pid], a.seconds)
+        proc.terminate(); proc.wait()
+        anchor_cpu = sum(m[proc.pid].values())
+        anchor_x = sum(m[xvfb.pid].values())
+
+        # The program: rest, picture in the preview, full-screen viewer.
+        proc = subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
+        time.sleep(3)
+        for state, action in (("rest", None), ("picture in preview", GFX_BUTTON),
+                              ("full-screen viewer", PREVIEW)):
+            if action:
+                click(env, action)
+                time.sleep(2)
+            m = cpu_over([proc.pid, xvfb.pid], a.seconds)
+            main_cpu, audio_cpu = split_audio(m[proc.pid])
+            rows.append((state, main_cpu, audio_cpu, sum(m[xvfb.pid].values())))
+        proc.terminate(); proc.wait()
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    audio_bench = audio_bench_percent(build)
+    identical, identity_line = frame_identity(build, env)
+
+    print(f"CPU % of one core over {a.seconds:.0f} s (Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio)")
+    print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{'Xvfb':>8}{'/anchor':>9}")
+    print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
+    for state, main_cpu, audio_cpu, x in rows:
+        print(f"{state:22}{main_cpu:9.2f}{main_cpu / anchor_cpu:9.2f}{audio_cpu:11.2f}"
+              f"{x:8.2f}{x / anchor_x:9.2f}")
+    print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
+    print("exec -> first visible frame, ms (min / median over "
+          f"{a.startups} runs)")
+    a_min, a_med = min(starts["anchor"]), statistics.median(starts["anchor"])
+    p_min, p_med = min(starts["program"]), statistics.median(starts["program"])
+    print(f"  anchor  {a_min:7.1f} / {a_med:7.1f}")
+    print(f"  program {p_min:7.1f} / {p_med:7.1f}   ratio {p_min / a_min:.2f} / {p_med / a_med:.2f}")
+    print(f"frame identity over 1500 frames: {'identical' if identical else 'DIFFERENT'}"
+          f" ({identity_line})")
+    return 0 if identical else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,41 @@
+#pragma once
+// The changed part of a window as a few rectangles. A rectangle joins another when the
+// joined one costs no more to paint and upload than the two apart (each rectangle carries a
+// fixed cost besides its pixels); otherwise it stays apart, so two small changes far from
+// each other never drag the area between them along.
+#include <vector>
+
+#include "toolkit/geometry.h"
+
+namespace tk {
+
+class DirtyRegion {
+ public:
+  // What one more rectangle costs beyond its pixels, counted in pixels: for composing, a pass
+  // over the controls; for uploading to the display server, a request that costs it far more
+  // than copying a few thousand pixels.
+  static constexpr long kComposeRectCost = 256;
+  static constexpr long kUploadRectCost = 16384;
+
+  explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 64)
+      : rectCost_(rectCost), maxRects_(maxRects) {}
+
+  void add(const Rect& r);
+  void clear() { rects_.clear(); }
+  bool empty() const { return rects_.empty(); }
+  const std::vector<Rect>& rects() const { return rects_; }
+  // Keeps only what lies inside `r`.
+  void clipTo(const Rect& r);
+  bool intersects(const Rect& r) const;
+  // Pixels covered, overlaps counted twice.
+  long area() const;
+
+ private:
+  long joinGain(const Rect& a, const Rect& b) const;
+
+  long rectCost_;
+  size_t maxRects_;  // beyond this many rectangles the cheapest pair is joined
+  std::vector<Rect> rects_;
+};
+
+}  // namespace tk
