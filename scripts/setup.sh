@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
+  clang libclang-rt-14-dev
 )
 
 missing=()
