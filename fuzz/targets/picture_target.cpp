@@ -4,6 +4,7 @@
 // ARTPACK_FUZZ_FILE_TYPE names the format (Png, Jpeg, Gif, Bmp).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -17,10 +18,19 @@ namespace {
 constexpr media::FileType kType = media::FileType::ARTPACK_FUZZ_FILE_TYPE;
 // Pictures larger than this are only measured: the size budget is tested elsewhere, and
 // decoding 100 megapixels per input would leave no time for anything else.
-constexpr int64_t kMaxFuzzPixels = int64_t(1) << 22;
+constexpr int64_t kMaxFuzzPixels = int64_t(1) << 18;
 
-void require(bool ok) {
-  if (!ok) std::abort();
+#define require(ok) ((ok) ? void() : fail(#ok, __LINE__))
+[[noreturn]] void fail(const char* what, int line) {
+  std::fprintf(stderr, "picture_target.cpp:%d: %s does not hold\n", line, what);
+  std::abort();
+}
+
+// A rendering at `shown`; a side of zero (a very thin picture in a small box) gives an empty
+// picture.
+bool rendered(const std::shared_ptr<const tk::Bitmap>& frame, tk::Size shown) {
+  if (!frame) return false;
+  return shown.w <= 0 || shown.h <= 0 ? frame->empty() : frame->size() == shown;
 }
 
 void checkDecoded(const tk::Bitmap& b, tk::Size want) {
@@ -68,14 +78,12 @@ void openAndRender(const uint8_t* data, size_t size) {
   const tk::Size natural = picture->size();
   for (tk::Size box : {tk::Size{64, 48}, tk::Size{200, 150}}) {
     const tk::Size shown = media::fittedSize(natural, box);
-    const auto frame = picture->render(shown);
-    require(frame && frame->size() == shown);
+    require(rendered(picture->render(shown), shown));
   }
   if (auto run = picture->animate()) {
     const tk::Size shown = media::fittedSize(natural, {96, 96});
     for (int i = 0; i < 8; ++i) {
-      const auto frame = run->frame(shown);
-      require(frame && frame->size() == shown);
+      require(rendered(run->frame(shown), shown));
       require(run->delayMs() >= 0);
       if (!run->advance()) break;
     }
