@@ -10,6 +10,6 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 (cd build && ctest --output-on-failure -j2 --timeout 300 "$@")
 
 cmake -S . -B build-asan -DARTPACK_SANITIZE=ON -DARTPACK_BENCHMARKS=OFF \
-  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;tests/media;tests/audio" >/dev/null
+  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;tests/media;tests/audio;fuzz" >/dev/null
 cmake --build build-asan -j"$(nproc)"
-(cd build-asan && ctest --output-on-failure -j2 --timeout 600 -R '^(audio|media)\.')
+(cd build-asan && ctest --output-on-failure -j2 --timeout 600 -R '^(audio|media|fuzz)\.')
