@@ -3,6 +3,7 @@
 // vanish and change while it runs. After every step it checks what must always hold; at the
 // end it reports the memory in use after the first 10,000 events and after the last.
 //   artpack-soak [--events N] [--seed N] [--artpack DIR] [--max-rss-growth PERCENT]
+//                [--rss-every N]
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +31,7 @@ struct Options {
   uint64_t seed = 1;
   std::string artpack = ARTPACK_DEMO_CONTENT;
   double maxRssGrowth = -1;  // percent; negative: report only
+  long rssEvery = 0;         // print the memory in use every so many events
 };
 
 long rssKiB() {
@@ -109,6 +111,8 @@ class Soak {
       }
       if (!broken.empty()) return fail(i, what, broken);
       if (i == 10000) rssFirst = rssKiB();
+      if (options_.rssEvery > 0 && i % options_.rssEvery == 0)
+        std::printf("soak: event %ld, RSS %ld KiB\n", i, rssKiB());
     }
     const long rssLast = rssKiB();
     const double growth = rssFirst ? 100.0 * double(rssLast - rssFirst) / double(rssFirst) : 0;
@@ -259,6 +263,7 @@ bool parse(int argc, char** argv, Options& o) {
     else if (a == "--seed") o.seed = std::stoull(v);
     else if (a == "--artpack") o.artpack = v;
     else if (a == "--max-rss-growth") o.maxRssGrowth = std::stod(v);
+    else if (a == "--rss-every") o.rssEvery = std::stol(v);
     else return false;
   }
   return argc % 2 == 1;
@@ -271,7 +276,7 @@ int main(int argc, char** argv) {
   artpack::soak::Options options;
   if (!artpack::soak::parse(argc, argv, options)) {
     std::fprintf(stderr, "usage: artpack-soak [--events N] [--seed N] [--artpack DIR] "
-                         "[--max-rss-growth PERCENT]\n");
+                         "[--max-rss-growth PERCENT] [--rss-every N]\n");
     return 2;
   }
   namespace fs = std::filesystem;
