@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long soak: the whole program under seeded random input over every window, against
 # content that breaks and vanishes, with its invariants checked after every event; fails when
-# the memory in use after the last event is more than 10 % above that after the first 10,000.
+# the memory in use over the last 10,000 events (median of samples every 100) is more than
+# 10 % above that over the first 10,000.
 #   bash scripts/soak.sh [events (default 1000000)] [seed (default 1)] [build folder (default build)]
 # With a sanitizer build folder (e.g. build-asan) it runs under the sanitizers.
 set -euo pipefail

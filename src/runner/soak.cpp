@@ -1,11 +1,12 @@
 // The soak: the whole program on the headless backend, driven by a seeded generator of random
 // input over every window (the error box included) against a content folder whose files break,
 // vanish and change while it runs. After every step it checks what must always hold; at the
-// end it reports the memory in use after the first 10,000 events and after the last.
+// end it compares the memory in use over the first 10,000 events with that over the last.
 //   artpack-soak [--events N] [--seed N] [--artpack DIR] [--max-rss-growth PERCENT]
 //                [--rss-every N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
@@ -43,6 +45,23 @@ long rssKiB() {
     in.ignore(4096, '\n');
   }
   return 0;
+}
+
+long peakRssKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (in >> key) {
+    if (key == "VmHWM:") return (in >> value) ? value : 0;
+    in.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+long median(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 // One run of the program, from start-up until it ends itself (Esc, the close mark).
@@ -87,7 +106,10 @@ class Soak {
   }
 
   int run() {
-    long rssFirst = 0;
+    // Memory in use, sampled every 100 events: what is loaded at one moment (a picture, a
+    // module) moves it by several MiB, so windows of samples are compared, not two moments.
+    std::vector<long> firstWindow, lastWindow;
+    const long window = std::min<long>(10000, options_.events);
     for (long i = 1; i <= options_.events; ++i) {
       std::string what;
       try {
@@ -110,18 +132,23 @@ class Soak {
         ++viewerSteps_;
       }
       if (!broken.empty()) return fail(i, what, broken);
-      if (i == 10000) rssFirst = rssKiB();
+      if (i % 100 == 0) {
+        const long rss = rssKiB();
+        if (i <= window) firstWindow.push_back(rss);
+        if (i > options_.events - window) lastWindow.push_back(rss);
+      }
       if (options_.rssEvery > 0 && i % options_.rssEvery == 0)
         std::printf("soak: event %ld, RSS %ld KiB\n", i, rssKiB());
     }
-    const long rssLast = rssKiB();
+    const long rssFirst = median(firstWindow), rssLast = median(lastWindow);
     const double growth = rssFirst ? 100.0 * double(rssLast - rssFirst) / double(rssFirst) : 0;
     std::printf("soak: %ld events, seed %llu, %d restarts, %d content changes, %d error boxes, "
                 "%d viewer steps\n",
                 options_.events, static_cast<unsigned long long>(options_.seed), restarts_,
                 changes_, errorBoxes_, viewerSteps_);
-    std::printf("soak: RSS after 10000 events %ld KiB, after the last %ld KiB (%+.1f %%)\n",
-                rssFirst, rssLast, growth);
+    std::printf("soak: RSS median over the first %ld events %ld KiB, over the last %ld events "
+                "%ld KiB (%+.1f %%); peak %ld KiB\n",
+                window, rssFirst, window, rssLast, growth, peakRssKiB());
     if (options_.maxRssGrowth >= 0 && rssFirst && growth > options_.maxRssGrowth) {
       std::printf("soak: memory grew more than %.1f %%\n", options_.maxRssGrowth);
       return 1;
