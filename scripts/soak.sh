@@ -13,6 +13,7 @@ BUILD="${3:-build}"
 [ -f "$BUILD/CMakeCache.txt" ] || bash scripts/build.sh
 cmake --build "$BUILD" -j"$(nproc)" --target artpack-soak >/dev/null
 export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start=$(date +%s)
 "$BUILD/src/runner/artpack-soak" --events "$EVENTS" --seed "$SEED" --max-rss-growth 10
 echo "soak: $(( $(date +%s) - start )) s"
