@@ -18,6 +18,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

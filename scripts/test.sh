@@ -12,13 +12,13 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARTPACK_SANITIZE=ON \
   -DBUILD_TESTING=ON -DARTPACK_BENCHMARKS=OFF \
-  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;src/player;src/decor;src/main;src/viewers;src/runner;tests/media;tests/audio;tests/scenario" \
+  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;src/player;src/decor;src/main;src/viewers;src/runner;tests/media;tests/audio;tests/scenario;fuzz" \
   >/dev/null
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Peak memory is measured in the plain build: the sanitizer keeps freed memory on purpose.
-(cd build-asan && ctest --output-on-failure -j2 --timeout 600 -R '^(audio|media|scenario)\.' -E '^scenario\.picture_memory$')
+(cd build-asan && ctest --output-on-failure -j2 --timeout 600 -R '^(audio|media|scenario|fuzz|runner)\.' -E '^scenario\.picture_memory$')
 # A tour of every window of the whole program, which must end with status 0 (no leak).
 tour=build-asan/tour
 rm -rf "$tour" && mkdir -p "$tour"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for a given time, one
+# after the other, then writes a summary: executions per second, coverage edges, crashes.
+#   bash fuzz/run_fuzzers.sh [seconds per target] [target ...]
+# New inputs found go to out/fuzz/<target>/corpus (the committed seeds stay as they are);
+# crashing inputs go to out/fuzz/<target>/ — copy each one into fuzz/regressions/<target>/
+# once it is fixed, so that the test command replays it from then on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${1:-60}"
+shift || true
+ALL=(picture_png picture_jpeg picture_gif picture_bmp exif mp3 module name_order utf8)
+if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=("${ALL[@]}"); fi
+
+bash scripts/setup.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DARTPACK_FUZZ=ON -DARTPACK_BENCHMARKS=OFF \
+  "-DARTPACK_PARTS=src/resources;src/toolkit;src/media;src/audio;fuzz" >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
+
+declare -A DICT=([picture_png]=png [picture_jpeg]=jpeg [picture_gif]=gif [picture_bmp]=bmp
+                 [exif]=exif [mp3]=mp3 [module]=module)
+declare -A MAXLEN=([module]=65536 [mp3]=16384)
+SUMMARY=out/fuzz/summary.txt
+mkdir -p out/fuzz
+printf "%-14s %8s %10s %8s %8s %s\n" target seconds execs/s edges crashes log > "$SUMMARY"
+for t in "${TARGETS[@]}"; do
+  work="out/fuzz/$t"
+  mkdir -p "$work/corpus"
+  args=(-max_total_time="$SECONDS_EACH" -print_final_stats=1 -timeout=20 -rss_limit_mb=2560
+        -artifact_prefix="$work/" -max_len="${MAXLEN[$t]:-65536}")
+  [ -n "${DICT[$t]:-}" ] && args+=(-dict="fuzz/dict/${DICT[$t]}.dict")
+  seeds=(fuzz/corpus/$t)
+  [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
+  echo "fuzz: $t for ${SECONDS_EACH}s" >&2
+  set +e
+  ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz/fuzz_$t" "${args[@]}" "$work/corpus" "${seeds[@]}" \
+    > "$work/log.txt" 2>&1
+  set -e
+  secs=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' || echo 0)
+  edges=$(grep -o 'cov: [0-9]*' "$work/log.txt" | tail -1 | grep -o '[0-9]*' || echo 0)
+  # Inputs written by this run (crash-, leak-, timeout-, oom-...).
+  crashes=$(grep -c 'Test unit written to' "$work/log.txt" || true)
+  printf "%-14s %8s %10s %8s %8s %s\n" "$t" "$SECONDS_EACH" "$secs" "$edges" "$crashes" \
+    "$work/log.txt" >> "$SUMMARY"
+done
+cat "$SUMMARY"
