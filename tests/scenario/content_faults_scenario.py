@@ -6,39 +6,12 @@ passing over a missing file without a word."""
 import os
 import shutil
 import stat
-import subprocess
-import json
 
-from runner_session import ContentTree, Checks, RUNNER, ROOT
+from runner_session import ContentTree, Checks, LiveRunner, ROOT
 
 GFX_BUTTON = (662, 336)
 PREVIEW = (390, 336)
 NOBODY = 65534
-
-
-class LiveRunner:
-    def __init__(self, folder, as_nobody=False):
-        extra = {"user": NOBODY, "group": NOBODY} if as_nobody else {}
-        self.proc = subprocess.Popen(
-            [RUNNER, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            **extra)
-
-    def state(self, *commands):
-        for c in commands + ("state",):
-            self.proc.stdin.write(c + "\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise AssertionError("runner ended early: " + self.proc.stderr.read())
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def close(self):
-        self.proc.stdin.write("quit\n")
-        self.proc.stdin.close()
-        return self.proc.wait(timeout=60)
 
 
 def picture_bytes(name):
@@ -87,7 +60,7 @@ def check_change(checks, what, change, shows_error):
                 os.chmod(folder, 0o755)
                 for name in files:
                     os.chmod(os.path.join(folder, name), 0o644)
-        runner = LiveRunner(tree.path, as_nobody)
+        runner = LiveRunner(tree.path, NOBODY if as_nobody else None)
         first = runner.state("advance 300")
         change(picture)
         state = runner.state(f"click {GFX_BUTTON[0]} {GFX_BUTTON[1]}", "advance 200")

@@ -3,55 +3,18 @@ preview and the picture viewer, read from /proc. Pictures are decoded for the si
 shown, so a 100-megapixel PNG must not cost more than one whole copy of itself, and a
 24-megapixel JPEG far less.
 Usage: picture_memory_scenario.py   (ARTPACK_RUNNER, ARTPACK_ROOT as for the other scenarios)"""
-import json
 import os
 import shutil
-import subprocess
 import sys
 
 import numpy
 from PIL import Image
 
-from runner_session import ContentTree, Checks, RUNNER, ROOT
+from runner_session import ContentTree, Checks, LiveRunner, ROOT
 
 MIB = 1024 * 1024
 GFX_BUTTON = (662, 336)
 PREVIEW = (390, 336)
-
-
-class LiveRunner:
-    """A runner kept running, so that its memory can be read between commands."""
-
-    def __init__(self, folder):
-        self.proc = subprocess.Popen(
-            [RUNNER, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def state(self, *commands):
-        for c in commands + ("state",):
-            self.proc.stdin.write(c + "\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise AssertionError("runner ended early")
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def memory(self):
-        """(resident, peak resident) in bytes."""
-        fields = {}
-        with open(f"/proc/{self.proc.pid}/status") as f:
-            for line in f:
-                key, _, value = line.partition(":")
-                if key in ("VmRSS", "VmHWM"):
-                    fields[key] = int(value.split()[0]) * 1024
-        return fields["VmRSS"], fields["VmHWM"]
-
-    def close(self):
-        self.proc.stdin.write("quit\n")
-        self.proc.stdin.close()
-        self.proc.wait(timeout=60)
 
 
 def round_trip(tree, steps):

@@ -20,6 +20,45 @@ def run(commands, program_folder, workdir=None, extra=(), cwd=None):
     return [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
 
 
+class LiveRunner:
+    """A runner kept running between commands, so that its memory or files can be looked at
+    (and changed) while it runs. `as_user`: a uid to run it as (permissions bind it then)."""
+
+    def __init__(self, folder, as_user=None):
+        extra = {"user": as_user, "group": as_user} if as_user is not None else {}
+        self.proc = subprocess.Popen(
+            [RUNNER, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            **extra)
+
+    def state(self, *commands):
+        """Runs the commands, then returns the state they led to."""
+        for c in commands + ("state",):
+            self.proc.stdin.write(c + "\n")
+        self.proc.stdin.flush()
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise AssertionError("runner ended early: " + self.proc.stderr.read())
+            if line.startswith("{"):
+                return json.loads(line)
+
+    def memory(self):
+        """(resident, peak resident) in bytes."""
+        fields = {}
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "VmHWM"):
+                    fields[key] = int(value.split()[0]) * 1024
+        return fields["VmRSS"], fields["VmHWM"]
+
+    def close(self):
+        self.proc.stdin.write("quit\n")
+        self.proc.stdin.close()
+        return self.proc.wait(timeout=60)
+
+
 class ContentTree:
     """A program folder with Artpack/Music, GFX and ASCII made in a temporary folder."""
 
