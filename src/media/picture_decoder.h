@@ -56,9 +56,8 @@ std::shared_ptr<const tk::PictureSource> openPicture(
 
 // The file type by extension, case-insensitively: .png, .jpg, .jpeg, .gif, .bmp.
 FileType fileTypeOf(const std::string& path);
-// Reads the file and opens it by its extension, decoded for a box of `fit`.
+// Reads the file and opens it by its extension, decoded for a box of `fit` (its bitmap() is
+// the whole picture at natural size).
 tk::Picture loadPicture(const std::string& path, tk::Size fit = kNaturalSize);
-// The whole picture at natural size.
-tk::Bitmap loadPictureFile(const std::string& path);
 
 }  // namespace media

@@ -55,11 +55,4 @@ tk::Picture loadPicture(const std::string& path, tk::Size fit) {
   return tk::Picture(openPicture(readFile(path), type, fit), detail::codecFor(type).format);
 }
 
-tk::Bitmap loadPictureFile(const std::string& path) {
-  const FileType type = fileTypeOf(path);
-  const auto bytes = readFile(path);
-  const auto& codec = detail::codecFor(type);
-  return codec.decodeAt(*bytes, codec.size(*bytes));
-}
-
 }  // namespace media

@@ -22,32 +22,17 @@ import time
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from x_support import Failure, check, wait_until  # noqa: E402
+
+
+
 SCENARIO, BUILD, SOURCE, RUNNER = sys.argv[1:5]
 TMP = tempfile.mkdtemp(prefix="install-tests-")
 TITLE = "[KRYLA Artpack #2]"
 PREVIEW = (157, 200, 466, 273)  # client rectangle of the preview box
 LIST = (640, 116, 133, 88)      # client rectangle of the list box
 GFX_BUTTON = (660, 338)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(cond, message):
-    if not cond:
-        raise Failure(message)
-
-
-def wait_until(fn, what, timeout=15.0):
-    end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        last = fn()
-        if last:
-            return last
-        time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what} (last: {last!r})")
 
 
 def run(*args, **kw):
@@ -130,7 +115,7 @@ class Presenter:
         env.update(env_extra or {})
         self.stderr = open(os.path.join(TMP, "stderr.txt"), "w+")
         self.p = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
-        self.window = wait_until(self._main_window, "the main window")
+        self.window = wait_until(self._main_window, "the main window", timeout=15.0)
 
     def _main_window(self):
         check(self.p.poll() is None, f"the program ended with status {self.p.returncode}")
@@ -202,7 +187,7 @@ def check_start(launcher, program_folder, wm_class):
             got = crop(app.client(screenshot()), PREVIEW)
             diff = float(np.abs(got - expected).mean())
             return [diff] if diff < 2.0 else None
-        wait_until(preview_matches, "the first picture in the preview")
+        wait_until(preview_matches, "the first picture in the preview", timeout=15.0)
     finally:
         err = app.stop()
     check("no Artpack folder" not in err, f"the launcher did not start it in its folder: {err}")

@@ -42,13 +42,13 @@ TEST(PictureFile, DecoderIsChosenByExtensionInAnyCase) {
       {"with.dots.in.name.png", encodePng(picture), true},
   };
   for (const auto& c : cases) {
-    const tk::Bitmap loaded = loadPictureFile(dir.write(c.name, c.bytes));
+    const tk::Bitmap loaded = loadPicture(dir.write(c.name, c.bytes)).bitmap();
     EXPECT_EQ(loaded.size(), picture.size()) << c.name;
     if (c.exact) {
       EXPECT_EQ(loaded, picture) << c.name;
     }
   }
-  EXPECT_EQ(loadPictureFile(dir.write("i.gif", encodeGif(smallGif()))).pixel(2, 1), 0x00FF00u);
+  EXPECT_EQ(loadPicture(dir.write("i.gif", encodeGif(smallGif()))).bitmap().pixel(2, 1), 0x00FF00u);
 }
 
 TEST(PictureFile, ErrorsNameTheProblem) {
@@ -71,7 +71,7 @@ TEST(PictureFile, ErrorsNameTheProblem) {
       {dir.write("empty.png", {}), "PNG: invalid file signature"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(messageOf([&] { loadPictureFile(c.path); }), c.message) << c.path;
+    EXPECT_EQ(messageOf([&] { loadPicture(c.path); }), c.message) << c.path;
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST(SizedDecode, DemoPreviewsLookAsWhenDecodedWhole) {
     const std::string path = entry.path().string();
     const tk::Picture preview = loadPicture(path, {466, 273});
     const tk::Size shown = fittedSize(preview.size(), {466, 273});
-    const tk::Bitmap whole = loadPictureFile(path);
+    const tk::Bitmap whole = loadPicture(path).bitmap();
     const tk::Bitmap before = tk::scalePicture(whole, shown.w, shown.h);
     const Difference d = difference(*preview.pixelsAt(shown), before);
     const bool lossy = fileTypeOf(path) == FileType::Jpeg;

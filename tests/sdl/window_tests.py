@@ -3,6 +3,8 @@
 
     window_tests.py SCENARIO HARNESS PROBE
 
+
+
 HARNESS is shape_harness (a window driven through the Backend interface, logging its events);
 PROBE is x11probe (shape rectangles, geometry, cursor image and focus, asked of the server).
 Every wait is a bounded poll; a scenario prints PASS or raises with what it saw.
@@ -18,31 +20,13 @@ import time
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from x_support import Failure, check, wait_until  # noqa: E402
+
 SCENARIO, HARNESS, PROBE = sys.argv[1], sys.argv[2], sys.argv[3]
 TMP = tempfile.mkdtemp(prefix="sdl-window-tests-")
 FRONT, BACK, FULL = 0xC02020, 0x20A040, 0x2040C0  # harness colours (FULL is its own)
 FRONT_RECT = (100, 80, 800, 599)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(cond, message):
-    if not cond:
-        raise Failure(message)
-
-
-def wait_until(fn, what, timeout=10.0):
-    """Polls fn every 20 ms until it returns a true value; returns that value."""
-    end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        last = fn()
-        if last:
-            return last
-        time.sleep(0.02)
-    raise Failure(f"timed out waiting for {what} (last: {last!r})")
 
 
 def run(*args):
