@@ -15,7 +15,7 @@
 #include <string>
 
 #include "audio/audio_output_headless.h"
-#include "main/program.h"
+#include "app/program.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 
@@ -41,7 +41,7 @@ struct Session {
 
 void BM_RunningSecond(benchmark::State& state) {
   Session s;
-  if (!s.program || !s.program->form1->AudioReady) {
+  if (!s.program || !s.program->form1->player.AudioReady) {
     state.SkipWithError("demo artpack not found");
     return;
   }

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "main/embedded_pictures.h"
-#include "main/form1.h"
+#include "main/skin_region.h"
 
 namespace {
 

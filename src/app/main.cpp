@@ -10,7 +10,7 @@
 #include "audio/audio_engine.h"
 #include "audio/audio_output_sdl.h"
 #include "main/content_paths.h"
-#include "main/program.h"
+#include "app/program.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl/sdl_backend.h"
 

@@ -204,6 +204,14 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   ++FramesDrawn;
 }
 
+tk::StateFields Starfield::StateFields() const {
+  return {{"Frames", [this] { return static_cast<long long>(counters().Frames); }},
+          {"StarsShown", [this] { return counters().StarsShown; }},
+          {"MarqueeX", [this] { return int{counters().MarqueeX}; }},
+          {"CreditsDrop", [this] { return int{counters().CreditsDrop}; }},
+          {"TitleDrop", [this] { return int{counters().TitleDrop}; }}};
+}
+
 StarfieldCounters Starfield::counters() const {
   StarfieldCounters k;
   k.Frames = FramesDrawn;

@@ -22,6 +22,7 @@
 #include "toolkit/dirty_region.h"
 #include "toolkit/image.h"
 #include "toolkit/random.h"
+#include "toolkit/state_fields.h"
 #include "decor/streak.h"
 
 namespace artpack {
@@ -65,6 +66,8 @@ class Starfield {
 
   TStar& star(int i) { return Stars[i]; }  // i in 1..100
   StarfieldCounters counters() const;
+  // The counters the scripted runner reports.
+  tk::StateFields StateFields() const;
 
   // The last frame: the box's pixels that it was drawn into (empty before the first frame).
   const tk::Bitmap& StarCanvas() const;

@@ -7,20 +7,11 @@
 #include <memory>
 
 #include "main/content_paths.h"
+#include "toolkit/file_names.h"
 #include "toolkit/name_order.h"
 
 namespace artpack {
 namespace {
-
-bool endsWithExtension(std::string_view name, std::string_view ext) {
-  if (name.size() < ext.size() + 1) return false;
-  if (name[name.size() - ext.size() - 1] != '.') return false;
-  const std::string_view tail = name.substr(name.size() - ext.size());
-  return std::equal(tail.begin(), tail.end(), ext.begin(), [](char a, char b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-  });
-}
 
 bool isFolder(const std::string& folder, const dirent* entry) {
   if (entry->d_type == DT_DIR) return true;
@@ -37,7 +28,7 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view e
   if (!dir) return names;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name.empty() || !endsWithExtension(name, extension)) continue;
+    if (name.empty() || !tk::endsWithExtension(name, extension)) continue;
     if (isFolder(folder, entry)) continue;
     names.emplace_back(name);
   }

@@ -1,5 +1,6 @@
 #include "main/form1.h"
 
+#include "main/content_paths.h"
 #include "main/control_table.h"
 #include "main/embedded_pictures.h"
 #include "resources/release_texts.h"
@@ -14,7 +15,9 @@ const tk::Font kPanelFont{"Verdana", 0, 9, true, tk::colors::silver};
 }  // namespace
 
 TForm1::TForm1(tk::Application& app, ProgramSetup setup)
-    : tk::Form(app, "Form1", {800, 599}), setup_(std::move(setup)) {
+    : tk::Form(app, "Form1", {800, 599}),
+      player(*setup.engine, nativeFolder(kMusicFolder)),
+      setup_(std::move(setup)) {
   keyPreview = true;
   color = tk::colors::black;
   createControls();
@@ -82,6 +85,10 @@ void TForm1::createTimers() {
 }
 
 void TForm1::wireHandlers() {
+  player.onNowPlaying = [this](const std::string& title) { SetNowPlaying(title); };
+  player.onTrackSwitched = [this](int index) {
+    if (browser.MusicListShown) files->setItemIndex(index);
+  };
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };

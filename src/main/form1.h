@@ -9,6 +9,10 @@
 
 #include "audio/audio_engine.h"
 #include "decor/starfield.h"
+#include "main/browser.h"
+#include "main/scenes.h"
+#include "main/viewer_link.h"
+#include "player/player.h"
 #include "player/spectrum_vis.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -25,16 +29,9 @@ struct ProgramSetup {
   audio::AudioEngine* engine = nullptr;
 };
 
-// The window outline: the skin's pixels that differ from its key colour, as rectangles.
-struct SkinRegionResult {
-  std::vector<tk::Rect> rects;
-  int subtractions = 0;  // one-row runs of key colour cut out of the full rectangle
-};
-SkinRegionResult BuildSkinRegion(const tk::Bitmap& bitmap);
-
 inline constexpr int kSpacesAfterTitle = 33;
 
-class TForm1 : public tk::Form {
+class TForm1 : public tk::Form, public ViewerLink {
  public:
   TForm1(tk::Application& app, ProgramSetup setup);
   ~TForm1() override;
@@ -53,28 +50,21 @@ class TForm1 : public tk::Form {
   std::vector<tk::Rect> SkinRegion;
   int SkinRegionSubtractions = 0;
 
-  // --- catalogue ---
-  std::vector<std::string> MusicFiles, GfxFiles, AsciiFiles;
+  // --- the parts that hold the window's state ---
+  Player player;    // the music list, the transport and the channels
+  Browser browser;  // the picture and text-art lists, the list box's and preview's state
+  Starfield starfield;  // the credits screen in the preview
+  Scenes scenes;    // the sprite counters of the window scenes
 
-  // --- player ---
-  audio::Handle MusicHandle = 0, StreamHandle = 0;
-  int CurrentTrack = 0;
-  bool CurrentIsModule = true;
-  bool Paused = false;
-  bool AudioReady = false;
-  int Volume = 90;
+  // --- the ticker, the volume bar and the analyser ---
   int TickerDelay = 0;
   bool VolumeDragging = false;
   std::unique_ptr<TSpectrum> Spectrum;
   FftFrame fftFrame{};
-  audio::Handle CurrentHandle() const { return CurrentIsModule ? MusicHandle : StreamHandle; }
+  // The window's own state for the runner: the ticker and the volume bar.
+  tk::StateFields StateFields() const;
 
   // --- browser ---
-  // What the list box holds, so that stepping in a viewer moves the selection only in the
-  // list it belongs to.
-  enum class ListContent { Placeholder, Gfx, Music, Ascii };
-  ListContent ListShows = ListContent::Placeholder;
-  tk::Picture PreviewJpeg, PreviewGif, PreviewPng;  // each keeps the picture it decoded last
   tk::Form* Form3 = nullptr;  // the viewers, set once they exist
   tk::Form* Form4 = nullptr;
   std::function<void(const tk::Picture&)> ShowInPictureViewer;  // gives TForm3's Image1 a copy
@@ -86,29 +76,21 @@ class TForm1 : public tk::Form {
   void btnasciiClick();
   void btnaboutClick();
   void imgboxClick();
-  // Selects entry `index` when the list shows `content`; otherwise the list is left alone.
-  void SelectListEntry(int index, ListContent content);
   // The preview shows `picture` (emptied first).
   void SetPreview(const tk::Picture& picture);
-  // Gives the preview a decoded picture from a viewer. The credits must not run then: they
-  // draw into the preview, which refuses drawing while it holds a decoded picture.
-  void LoadIntoPreview(const tk::Picture& picture);
-  // The size pictures are decoded for when they go to the preview.
-  tk::Size PreviewSize() const { return imgbox->bounds().size(); }
 
-  // --- browser state ---
-  int CurrentGfx = 0, CurrentAscii = 0;
-  bool ListHoldsFiles = false, MusicListShown = false, GfxShown = false, AsciiShown = false,
-       GfxCategory = false;
+  // --- what the viewers see of the main window ---
+  const std::vector<std::string>& CategoryFiles(ListContent category) const override;
+  int& CurrentIndex(ListContent category) override;
+  tk::Size PreviewSize() const override { return imgbox->bounds().size(); }
+  const tk::Picture& PreviewPicture() const override { return imgbox->picture(); }
+  // The credits must not run then: they draw into the preview, which refuses drawing while
+  // it holds a decoded picture.
+  void LoadIntoPreview(const tk::Picture& picture) override;
+  void SelectListEntry(int index, ListContent content) override;
 
   // --- the credits screen in the preview ---
-  Starfield starfield;
   void Timer3Timer();
-
-  // --- sprites: frame counter, pause counter and pause target of each window scene ---
-  int IAniFrame = 0, IAniPauseCount = 0, IAniPauseTarget = 0;
-  int WinAniFrame = 0, WinAniPauseCount = 0, WinAniPauseTarget = 0;
-  int WinAni2Frame = 0, WinAni2PauseCount = 0, WinAni2PauseTarget = 0;
 
   // --- handlers ---
   void FormCreate();
@@ -127,9 +109,6 @@ class TForm1 : public tk::Form {
   void btnstopClick();
   void btnnextClick();
   void btnprevClick();
-  void PlayListedFile(int index, const std::string& name, bool isModule);
-  static bool IsMp3Name(const std::string& name);
-  void SwitchToTrack();
 
   void Timer1Timer();
   void DrawVolumeBar(int X);
@@ -160,7 +139,6 @@ class TForm1 : public tk::Form {
   void ApplySkinRegion();
   void FillCatalogue();
   void RegisterCursors();
-  void VolumeOn(audio::Handle h);
   void SetNowPlaying(const std::string& title);
   void SetVolumeFromBar(int X);
   void LoadFrameStrips();
@@ -175,7 +153,6 @@ class TForm1 : public tk::Form {
   SpriteScene Scene(SceneId id);
   void PauseTick(const SpriteScene& s);
   void WindowFrameTick(const SpriteScene& s);
-  std::string MusicPath(const std::string& name) const;
 
   ProgramSetup setup_;
   bool destroyed_ = false;

@@ -1,47 +1,49 @@
 // The category list and the preview: the GFX, SFX, ASCII and about buttons fill the list or
 // give the preview back to the credits; choosing an entry previews a picture or text art, or
 // plays music; clicking the preview opens a viewer.
-#include <string_view>
-
 #include "main/content_paths.h"
 #include "main/form1.h"
-#include "main/picture_files.h"
+#include "main/picture_loader.h"
+#include "media/picture_decoder.h"
+#include "toolkit/file_names.h"
 
 namespace artpack {
 namespace {
 
-// An entry has extension E when the first occurrence of E in its lower-cased text (A to Z
-// only) is at its very end: "a.png.png" has none.
-bool HasExtension(const std::string& entry, std::string_view ext) {
-  std::string lower = entry;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  const size_t at = lower.find(ext);
-  return at != std::string::npos && at + ext.size() == lower.size();
-}
-
 enum class EntryKind { Jpeg, Gif, Png, Module, Mp3, None };
 
-struct ExtensionRule {
-  std::string_view ext;
-  EntryKind kind;
-};
-
-// Tested in this order; the first that matches decides.
-constexpr ExtensionRule kDispatch[] = {
-    {".jpg", EntryKind::Jpeg}, {".gif", EntryKind::Gif},   {".png", EntryKind::Png},
-    {".xm", EntryKind::Module}, {".it", EntryKind::Module}, {".s3m", EntryKind::Module},
-    {".mod", EntryKind::Module}, {".mp3", EntryKind::Mp3}};
-
-EntryKind KindOf(const std::string& entry) {
-  for (const ExtensionRule& r : kDispatch)
-    if (HasExtension(entry, r.ext)) return r.kind;
+// The preview keeps one decoder a picture format; a format it has no decoder for (the
+// catalogue never lists one) is no entry to act on.
+EntryKind PictureKind(media::FileType type) {
+  switch (type) {
+    case media::FileType::Jpeg: return EntryKind::Jpeg;
+    case media::FileType::Gif: return EntryKind::Gif;
+    case media::FileType::Png: return EntryKind::Png;
+    case media::FileType::Bmp: break;
+  }
   return EntryKind::None;
+}
+
+// An entry ends in at most one known extension, by the list's rule (tk::HasExtension).
+EntryKind KindOf(const std::string& entry) {
+  for (const media::PictureExtension& e : media::kPictureExtensions)
+    if (tk::HasExtension(entry, e.ext)) return PictureKind(e.type);
+  for (std::string_view ext : kModuleExtensions)
+    if (tk::HasExtension(entry, ext)) return EntryKind::Module;
+  return Player::IsMp3Name(entry) ? EntryKind::Mp3 : EntryKind::None;
 }
 
 }  // namespace
 
 void TForm1::filesClick() { ShowSelectedFile(); }
+
+const std::vector<std::string>& TForm1::CategoryFiles(ListContent category) const {
+  return category == ListContent::Ascii ? browser.AsciiFiles : browser.GfxFiles;
+}
+
+int& TForm1::CurrentIndex(ListContent category) {
+  return category == ListContent::Ascii ? browser.CurrentAscii : browser.CurrentGfx;
+}
 
 void TForm1::SetPreview(const tk::Picture& picture) {
   imgbox->clearPicture();
@@ -64,34 +66,34 @@ void TForm1::ShowSelectedFile() {
   switch (kind) {
     case EntryKind::Jpeg:
     case EntryKind::Gif: {
-      tk::Picture& decoder = kind == EntryKind::Jpeg ? PreviewJpeg : PreviewGif;
+      tk::Picture& decoder = kind == EntryKind::Jpeg ? browser.PreviewJpeg : browser.PreviewGif;
       Timer(3).setEnabled(false);
       if (FileExists(gfxPath)) decoder = LoadPictureFile(gfxPath, PreviewSize());
       SetPreview(decoder);
-      CurrentGfx = i;
-      GfxShown = true;
+      browser.CurrentGfx = i;
+      browser.GfxShown = true;
       break;
     }
     case EntryKind::Png:
-      if (GfxShown || GfxCategory) {
+      if (browser.GfxShown || browser.GfxCategory) {
         // The picture is loaded before the credits stop.
-        if (FileExists(gfxPath)) PreviewPng = LoadPictureFile(gfxPath, PreviewSize());
+        if (FileExists(gfxPath)) browser.PreviewPng = LoadPictureFile(gfxPath, PreviewSize());
         Timer(3).setEnabled(false);
-        SetPreview(PreviewPng);
-        CurrentGfx = i;
-        GfxShown = true;
+        SetPreview(browser.PreviewPng);
+        browser.CurrentGfx = i;
+        browser.GfxShown = true;
       } else {
         Timer(3).setEnabled(false);
         const std::string asciiPath = ContentPath(kAsciiFolder, entry);
-        if (FileExists(asciiPath)) PreviewPng = LoadPictureFile(asciiPath, PreviewSize());
-        SetPreview(PreviewPng);
-        CurrentAscii = i;
-        AsciiShown = true;
+        if (FileExists(asciiPath)) browser.PreviewPng = LoadPictureFile(asciiPath, PreviewSize());
+        SetPreview(browser.PreviewPng);
+        browser.CurrentAscii = i;
+        browser.AsciiShown = true;
       }
       break;
     case EntryKind::Module:
     case EntryKind::Mp3:
-      PlayListedFile(i, entry, kind == EntryKind::Module);
+      player.PlayListedFile(i, entry, kind == EntryKind::Module);
       break;
     case EntryKind::None:
       break;
@@ -99,7 +101,7 @@ void TForm1::ShowSelectedFile() {
 }
 
 void TForm1::SelectListEntry(int index, ListContent content) {
-  if (ListShows == content && index >= 0 && index < files->count()) files->setItemIndex(index);
+  if (browser.ListShows == content && index >= 0 && index < files->count()) files->setItemIndex(index);
 }
 
 namespace {
@@ -117,75 +119,75 @@ void ShowPlaceholder(tk::ListBox& list, const char* line) {
 }  // namespace
 
 void TForm1::btngfxClick() {
-  if (GfxFiles.empty()) {
+  if (browser.GfxFiles.empty()) {
     ShowPlaceholder(*files, "no pictures in directory");
-    ListShows = ListContent::Placeholder;
-    MusicListShown = false;
+    browser.ListShows = ListContent::Placeholder;
+    browser.MusicListShown = false;
     return;
   }
-  AsciiShown = false;
-  GfxShown = true;
-  GfxCategory = true;
-  FillList(*files, GfxFiles);
-  ListShows = ListContent::Gfx;
-  ListHoldsFiles = true;
-  MusicListShown = false;
-  files->setItemIndex(CurrentGfx);
+  browser.AsciiShown = false;
+  browser.GfxShown = true;
+  browser.GfxCategory = true;
+  FillList(*files, browser.GfxFiles);
+  browser.ListShows = ListContent::Gfx;
+  browser.ListHoldsFiles = true;
+  browser.MusicListShown = false;
+  files->setItemIndex(browser.CurrentGfx);
   imgbox->setCursor(2);
   ShowSelectedFile();
 }
 
 void TForm1::btnasciiClick() {
-  if (AsciiFiles.empty()) {
+  if (browser.AsciiFiles.empty()) {
     ShowPlaceholder(*files, "no ascii's in directory");
-    ListShows = ListContent::Placeholder;
-    MusicListShown = false;
+    browser.ListShows = ListContent::Placeholder;
+    browser.MusicListShown = false;
     return;
   }
-  FillList(*files, AsciiFiles);
-  ListShows = ListContent::Ascii;
-  ListHoldsFiles = true;
-  GfxShown = false;
-  MusicListShown = false;
-  GfxCategory = false;
-  AsciiShown = true;
-  files->setItemIndex(CurrentAscii);
+  FillList(*files, browser.AsciiFiles);
+  browser.ListShows = ListContent::Ascii;
+  browser.ListHoldsFiles = true;
+  browser.GfxShown = false;
+  browser.MusicListShown = false;
+  browser.GfxCategory = false;
+  browser.AsciiShown = true;
+  files->setItemIndex(browser.CurrentAscii);
   imgbox->setCursor(2);
   ShowSelectedFile();
 }
 
 void TForm1::btnsfxClick() {
-  if (MusicFiles.empty()) {
+  if (player.MusicFiles.empty()) {
     ShowPlaceholder(*files, "no music in directory");
-    ListShows = ListContent::Placeholder;
+    browser.ListShows = ListContent::Placeholder;
     return;
   }
-  if (!MusicListShown) FillList(*files, MusicFiles);
-  ListShows = ListContent::Music;
-  ListHoldsFiles = true;
-  MusicListShown = true;
-  files->setItemIndex(CurrentTrack);
+  if (!browser.MusicListShown) FillList(*files, player.MusicFiles);
+  browser.ListShows = ListContent::Music;
+  browser.ListHoldsFiles = true;
+  browser.MusicListShown = true;
+  files->setItemIndex(player.CurrentTrack);
 }
 
 void TForm1::btnaboutClick() {
   imgbox->setCursor(1);
-  GfxShown = false;
-  AsciiShown = false;
+  browser.GfxShown = false;
+  browser.AsciiShown = false;
   imgbox->clearPicture();
   Timer(3).setEnabled(true);
 }
 
 void TForm1::imgboxClick() {
-  if (!ListHoldsFiles) return;
+  if (!browser.ListHoldsFiles) return;
   auto valid = [](int i, const std::vector<std::string>& list) {
     return i >= 0 && i < static_cast<int>(list.size());
   };
-  if (GfxShown && valid(CurrentGfx, GfxFiles) && FileExists(ContentPath(kGfxFolder, GfxFiles[CurrentGfx]))) {
+  if (browser.GfxShown && valid(browser.CurrentGfx, browser.GfxFiles) && FileExists(ContentPath(kGfxFolder, browser.GfxFiles[browser.CurrentGfx]))) {
     Timer(3).setEnabled(false);
     if (ShowInPictureViewer) ShowInPictureViewer(imgbox->picture());
   }
-  if (AsciiShown && valid(CurrentAscii, AsciiFiles)) {
-    const std::string path = ContentPath(kAsciiFolder, AsciiFiles[CurrentAscii]);
+  if (browser.AsciiShown && valid(browser.CurrentAscii, browser.AsciiFiles)) {
+    const std::string path = ContentPath(kAsciiFolder, browser.AsciiFiles[browser.CurrentAscii]);
     if (FileExists(path)) {
       Timer(3).setEnabled(false);
       if (ShowInTextArtViewer) ShowInTextArtViewer(path);

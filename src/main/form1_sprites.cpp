@@ -25,13 +25,13 @@ void TForm1::LoadFrameStrips() {
 TForm1::SpriteScene TForm1::Scene(SceneId id) {
   switch (id) {
     case kIAni:
-      return {i_ani, &ImageList1, 4, 5, 150, 80, &IAniFrame, &IAniPauseCount, &IAniPauseTarget};
+      return {i_ani, &ImageList1, 4, 5, 150, 80, &scenes.IAniFrame, &scenes.IAniPauseCount, &scenes.IAniPauseTarget};
     case kWinAni:
-      return {winani, &ImageList3, 7, 8, 30, 20, &WinAniFrame, &WinAniPauseCount, &WinAniPauseTarget};
+      return {winani, &ImageList3, 7, 8, 30, 20, &scenes.WinAniFrame, &scenes.WinAniPauseCount, &scenes.WinAniPauseTarget};
     case kWinAni2:
       break;
   }
-  return {winani2, &ImageList4, 9, 10, 30, 38, &WinAni2Frame, &WinAni2PauseCount, &WinAni2PauseTarget};
+  return {winani2, &ImageList4, 9, 10, 30, 38, &scenes.WinAni2Frame, &scenes.WinAni2PauseCount, &scenes.WinAni2PauseTarget};
 }
 
 void TForm1::DrawFirstPauseTargets() {
@@ -69,14 +69,14 @@ void TForm1::WindowFrameTick(const SpriteScene& s) {
 // i_ani counts to 80 although its strip has 31 frames: the last frame stays for the rest of
 // the run, and frame 0 comes back in the tick that ends it.
 void TForm1::Timer4Timer() {
-  if (IAniFrame == 80) {
-    IAniFrame = 0;
+  if (scenes.IAniFrame == 80) {
+    scenes.IAniFrame = 0;
     Timer(5).setEnabled(true);
     Timer(4).setEnabled(false);
   }
-  if (IAniFrame <= 30) i_ani->clearPicture();
-  ImageList1.GetBitmap(IAniFrame, *i_ani);
-  ++IAniFrame;
+  if (scenes.IAniFrame <= 30) i_ani->clearPicture();
+  ImageList1.GetBitmap(scenes.IAniFrame, *i_ani);
+  ++scenes.IAniFrame;
 }
 
 void TForm1::Timer5Timer() { PauseTick(Scene(kIAni)); }

@@ -4,9 +4,9 @@
 #include "main/content_paths.h"
 #include "main/embedded_pictures.h"
 #include "main/form1.h"
+#include "main/skin_region.h"
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
-
 
 namespace artpack {
 
@@ -46,10 +46,10 @@ void TForm1::ApplySkinRegion() {
 
 void TForm1::FillCatalogue() {
   Catalogue c = BuildCatalogue(setup_.programFolder);
-  MusicFiles = std::move(c.MusicFiles);
-  GfxFiles = std::move(c.GfxFiles);
-  AsciiFiles = std::move(c.AsciiFiles);
-  if (c.themeIndex >= 0) CurrentTrack = c.themeIndex;
+  player.MusicFiles = std::move(c.MusicFiles);
+  browser.GfxFiles = std::move(c.GfxFiles);
+  browser.AsciiFiles = std::move(c.AsciiFiles);
+  if (c.themeIndex >= 0) player.CurrentTrack = c.themeIndex;
 }
 
 void TForm1::RegisterCursors() {
@@ -60,7 +60,5 @@ void TForm1::RegisterCursors() {
   const tk::Picture icon = EmbeddedPicture("mainicon_32.png");
   if (!icon.empty()) app().setIcon(icon.bitmap());
 }
-
-void TForm1::Timer3Timer() { starfield.DrawStarfieldFrame(*imgbox); }
 
 }  // namespace artpack

@@ -12,6 +12,11 @@ size_t firstCharLength(const std::string& s) { return tk::nextUtf8(s, 0).length;
 
 }  // namespace
 
+tk::StateFields TForm1::StateFields() const {
+  return {{"TickerDelay", [this] { return TickerDelay; }},
+          {"VolumeDragging", [this] { return VolumeDragging; }}};
+}
+
 // A new text stands still for 11 ticks, then moves one character left per tick, its start
 // coming in again from the right.
 void TForm1::Timer1Timer() {
@@ -36,9 +41,7 @@ void TForm1::DrawVolumeBar(int X) {
 
 void TForm1::SetVolumeFromBar(int X) {
   DrawVolumeBar(X);
-  engine().BASS_ChannelSetAttributes(MusicHandle, -1, X, -1);
-  engine().BASS_ChannelSetAttributes(StreamHandle, -1, X, -1);
-  Volume = X;
+  player.SetVolume(X);
 }
 
 void TForm1::vcntrlMouseDown(tk::MouseButton button, tk::Point) {
@@ -57,7 +60,7 @@ void TForm1::vcntrlMouseUp(tk::MouseButton button, tk::Point p) {
 
 // Draws the spectrum of what plays; a paused or stopped track leaves the last picture.
 void TForm1::Timer2Timer() {
-  const audio::Handle h = CurrentHandle();
+  const audio::Handle h = player.CurrentHandle();
   if (engine().BASS_ChannelIsActive(h) != 1 || !Spectrum) return;
   engine().BASS_ChannelGetData(h, fftFrame.data(), audio::kFft1024);
   Spectrum->Draw(PaintFrame->canvas(), fftFrame, 1, -2);

@@ -1,6 +1,6 @@
 // The window outline: every pixel of the skin whose colour differs from the key colour (the
 // colour of the top-left pixel), as a list of rectangles.
-#include "main/form1.h"
+#include "main/skin_region.h"
 
 namespace artpack {
 

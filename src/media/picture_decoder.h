@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ inline constexpr tk::Size kNaturalSize{std::numeric_limits<int>::max(),
 tk::Size fittedSize(tk::Size natural, tk::Size fit);
 
 enum class FileType { Png, Jpeg, Gif, Bmp };
+
+// The picture file extensions (lower case, dot included) and the type each stands for.
+struct PictureExtension {
+  std::string_view ext;
+  FileType type;
+};
+inline constexpr PictureExtension kPictureExtensions[] = {
+    {".png", FileType::Png}, {".jpg", FileType::Jpeg}, {".jpeg", FileType::Jpeg},
+    {".gif", FileType::Gif}, {".bmp", FileType::Bmp},
+};
 
 // Whole pictures at natural size. Each has an alpha plane only when some pixel is not opaque.
 tk::Bitmap decodePng(std::span<const uint8_t> data);

@@ -4,6 +4,7 @@
 
 #include "media/decode_support.h"
 #include "media/picture_decoder.h"
+#include "toolkit/file_names.h"
 #include "toolkit/file_read.h"
 
 namespace media {
@@ -11,29 +12,6 @@ namespace {
 
 // No picture within our size budget needs a bigger file.
 constexpr size_t kMaxFileBytes = size_t(512) << 20;
-
-struct Extension {
-  const char* name;
-  FileType type;
-};
-constexpr Extension kExtensions[] = {
-    {".png", FileType::Png}, {".jpg", FileType::Jpeg}, {".jpeg", FileType::Jpeg},
-    {".gif", FileType::Gif}, {".bmp", FileType::Bmp},
-};
-
-// The extension of the file name (not of a folder), dot included; empty when it has none.
-std::string extensionOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return path.substr(dot);
-}
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 std::shared_ptr<const std::vector<uint8_t>> readFile(const std::string& path) {
   tk::FileReadResult r = tk::readRegularFile(path, kMaxFileBytes);
@@ -44,9 +22,9 @@ std::shared_ptr<const std::vector<uint8_t>> readFile(const std::string& path) {
 }  // namespace
 
 FileType fileTypeOf(const std::string& path) {
-  const std::string ext = extensionOf(path);
-  for (const auto& e : kExtensions)
-    if (lowerAscii(ext) == e.name) return e.type;
+  const std::string ext = tk::extensionOf(path);
+  for (const auto& e : kPictureExtensions)
+    if (tk::lowerAscii(ext) == e.ext) return e.type;
   throw DecodeError("Unknown picture file extension (" + ext + ")");
 }
 

@@ -9,10 +9,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
-#include "main/program.h"
+#include "app/program.h"
 #include "runner/json_writer.h"
 #include "runner/png_writer.h"
 #include "runner/recording_engine.h"
@@ -203,6 +205,27 @@ class Runner {
   std::string target_ = "main";
 };
 
+// Writes each field of a part's state description as a key and its value.
+void writeFields(JsonWriter& j, const tk::StateFields& fields) {
+  for (const tk::StateField& field : fields) {
+    j.key(std::string(field.name));
+    std::visit(
+        [&j](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+            j.strings(v);
+          } else if constexpr (std::is_same_v<V, std::vector<int>>) {
+            j.beginArray();
+            for (int x : v) j.value(x);
+            j.endArray();
+          } else {
+            j.value(v);
+          }
+        },
+        field.get());
+  }
+}
+
 std::string Runner::state() {
   const TForm1& f = *program_->form1;
   JsonWriter j;
@@ -210,51 +233,24 @@ std::string Runner::state() {
   j.key("time").value(static_cast<long long>(backend_.nowMs()));
   j.key("terminated").value(app_.terminated());
   j.key("title").value(backend_.title());
-  j.key("MusicFiles").strings(f.MusicFiles);
-  j.key("GfxFiles").strings(f.GfxFiles);
-  j.key("AsciiFiles").strings(f.AsciiFiles);
-  j.key("CurrentTrack").value(f.CurrentTrack);
-  j.key("CurrentGfx").value(f.CurrentGfx);
-  j.key("CurrentAscii").value(f.CurrentAscii);
-  j.key("ListHoldsFiles").value(f.ListHoldsFiles);
-  j.key("MusicListShown").value(f.MusicListShown);
-  j.key("GfxShown").value(f.GfxShown);
-  j.key("AsciiShown").value(f.AsciiShown);
-  j.key("GfxCategory").value(f.GfxCategory);
-  j.key("CurrentIsModule").value(f.CurrentIsModule);
-  j.key("Paused").value(f.Paused);
-  j.key("AudioReady").value(f.AudioReady);
-  j.key("Volume").value(f.Volume);
-  j.key("TickerDelay").value(f.TickerDelay);
-  j.key("VolumeDragging").value(f.VolumeDragging);
+  writeFields(j, f.player.StateFields());
+  const audio::Handle current = f.player.CurrentHandle();
+  j.key("CurrentHandleActive").value(current != 0 && engine_->BASS_ChannelIsActive(current) == 1);
+  writeFields(j, f.browser.StateFields());
+  writeFields(j, f.StateFields());
   j.key("sprites").beginObject();
-  const std::pair<const char*, int> counters[] = {
-      {"IAniFrame", f.IAniFrame},         {"IAniPauseCount", f.IAniPauseCount},
-      {"IAniPauseTarget", f.IAniPauseTarget}, {"WinAniFrame", f.WinAniFrame},
-      {"WinAniPauseCount", f.WinAniPauseCount}, {"WinAniPauseTarget", f.WinAniPauseTarget},
-      {"WinAni2Frame", f.WinAni2Frame},   {"WinAni2PauseCount", f.WinAni2PauseCount},
-      {"WinAni2PauseTarget", f.WinAni2PauseTarget}};
-  for (auto [name, value] : counters) j.key(name).value(value);
+  writeFields(j, f.scenes.StateFields());
   for (const tk::Image* sprite : {f.i_ani, f.light, f.winani, f.winani2})
     j.key(std::string(sprite->name()) + "Shown").value(sprite->hasPicture());
   j.endObject();
-  const StarfieldCounters stars = f.starfield.counters();
   j.key("starfield").beginObject();
-  j.key("Frames").value(static_cast<long long>(stars.Frames));
-  j.key("StarsShown").value(stars.StarsShown);
-  j.key("MarqueeX").value(stars.MarqueeX);
-  j.key("CreditsDrop").value(stars.CreditsDrop);
-  j.key("TitleDrop").value(stars.TitleDrop);
+  writeFields(j, f.starfield.StateFields());
   j.endObject();
   if (f.Spectrum) {
     j.key("SpectrumBars").beginArray();
     for (int i = 0; i < TSpectrum::kBars; ++i) j.value(f.Spectrum->Bars[i]);
     j.endArray();
   }
-  j.key("MusicHandle").value(f.MusicHandle != 0);
-  j.key("StreamHandle").value(f.StreamHandle != 0);
-  const audio::Handle current = f.CurrentHandle();
-  j.key("CurrentHandleActive").value(current != 0 && engine_->BASS_ChannelIsActive(current) == 1);
   j.key("currentsong").value(f.currentsong->caption());
   j.key("files").beginObject();
   j.key("items").strings(f.files->items());

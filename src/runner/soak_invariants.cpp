@@ -5,7 +5,7 @@
 namespace artpack::soak {
 namespace {
 
-using Content = TForm1::ListContent;
+using Content = ListContent;
 
 bool inRangeOrZero(int index, size_t size) {
   return size == 0 ? index == 0 : index >= 0 && index < int(size);
@@ -13,9 +13,9 @@ bool inRangeOrZero(int index, size_t size) {
 
 // The list box holds the catalogue list of the category it shows, in the same order.
 std::string listMatchesCatalogue(const TForm1& f) {
-  const std::vector<std::string>* catalogue = f.ListShows == Content::Gfx     ? &f.GfxFiles
-                                              : f.ListShows == Content::Music ? &f.MusicFiles
-                                              : f.ListShows == Content::Ascii ? &f.AsciiFiles
+  const std::vector<std::string>* catalogue = f.browser.ListShows == Content::Gfx     ? &f.browser.GfxFiles
+                                              : f.browser.ListShows == Content::Music ? &f.player.MusicFiles
+                                              : f.browser.ListShows == Content::Ascii ? &f.browser.AsciiFiles
                                                                               : nullptr;
   if (!catalogue) return f.files->count() <= 1 ? "" : "placeholder list holds several lines";
   return f.files->items() == *catalogue ? "" : "list box out of step with its catalogue list";
@@ -26,9 +26,9 @@ std::string indexesInRange(const TForm1& f) {
   if (f.files->itemIndex() < -1 || f.files->itemIndex() >= count) return "list selection out of range";
   if (f.files->topIndex() < 0 || f.files->topIndex() > std::max(0, count - 1))
     return "list top line out of range";
-  if (!inRangeOrZero(f.CurrentGfx, f.GfxFiles.size())) return "CurrentGfx out of range";
-  if (!inRangeOrZero(f.CurrentAscii, f.AsciiFiles.size())) return "CurrentAscii out of range";
-  if (!inRangeOrZero(f.CurrentTrack, f.MusicFiles.size())) return "CurrentTrack out of range";
+  if (!inRangeOrZero(f.browser.CurrentGfx, f.browser.GfxFiles.size())) return "CurrentGfx out of range";
+  if (!inRangeOrZero(f.browser.CurrentAscii, f.browser.AsciiFiles.size())) return "CurrentAscii out of range";
+  if (!inRangeOrZero(f.player.CurrentTrack, f.player.MusicFiles.size())) return "CurrentTrack out of range";
   return "";
 }
 
@@ -61,8 +61,8 @@ std::string checkInvariants(const Program& program, const tk::Application& app) 
 
 std::string checkViewerStep(const Program& program, bool errorShown) {
   const TForm1& f = *program.form1;
-  if (program.form3->visible() && f.ListShows == Content::Gfx &&
-      f.files->itemIndex() != f.CurrentGfx)
+  if (program.form3->visible() && f.browser.ListShows == Content::Gfx &&
+      f.files->itemIndex() != f.browser.CurrentGfx)
     return "picture viewer stepped but the list selects another picture";
   if (!errorShown && program.form4->visible() &&
       program.form4->Image1->width() > program.form4->width())

@@ -3,7 +3,7 @@
 // all holds, else what broke.
 #include <string>
 
-#include "main/program.h"
+#include "app/program.h"
 #include "viewers/viewer_form.h"
 #include "toolkit/application.h"
 

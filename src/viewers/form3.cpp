@@ -4,7 +4,7 @@
 #include <string>
 
 #include "main/content_paths.h"
-#include "main/picture_files.h"
+#include "main/picture_loader.h"
 #include "toolkit/application.h"
 
 namespace artpack {
@@ -15,7 +15,7 @@ constexpr std::string_view kKeptOnStepForward = "Pello-Drumfire.png";
 
 }  // namespace
 
-TForm3::TForm3(tk::Application& app, TForm1& main) : ViewerForm(app, main, "Form3", true) {
+TForm3::TForm3(tk::Application& app, ViewerLink& main) : ViewerForm(app, main, "Form3", true) {
   Image1->center = true;
   Image1->proportional = true;
   onShow = [this] { FormShow(); };
@@ -35,8 +35,8 @@ void TForm3::FormHide() {
 }
 
 void TForm3::ReloadPreview() {
-  const auto& names = main_.GfxFiles;
-  const int i = main_.CurrentGfx;
+  const auto& names = main_.CategoryFiles(ListContent::Gfx);
+  const int i = main_.CurrentIndex(ListContent::Gfx);
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kGfxFolderSlash, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
@@ -50,7 +50,8 @@ void TForm3::FormKeyDown(tk::Key key) {
 
 void TForm3::GuardedStep(bool testExists) {
   try {
-    const std::string& name = main_.GfxFiles.at(main_.CurrentGfx);
+    const std::string& name =
+        main_.CategoryFiles(ListContent::Gfx).at(main_.CurrentIndex(ListContent::Gfx));
     const std::string path = ContentPath(kGfxFolderSlash, name);
     // Decoded once for the larger of the two boxes it goes to; the other reduces that.
     const tk::Size screen{width(), height()};  // the viewer covers its display
@@ -62,20 +63,18 @@ void TForm3::GuardedStep(bool testExists) {
     } else if (name != kKeptOnStepForward) {
       main_.LoadIntoPreview(LoadPictureFile(path, fit));
     }
-    Image1->setPicture(main_.imgbox->picture());
+    Image1->setPicture(main_.PreviewPicture());
   } catch (...) {
     // Stepping onto a missing or broken picture says nothing: both keep their picture.
   }
 }
 
 void TForm3::ShowPrevious() {
-  StepPrevious(main_.CurrentGfx, static_cast<int>(main_.GfxFiles.size()), TForm1::ListContent::Gfx,
-               [this] { GuardedStep(true); });
+  StepPrevious(ListContent::Gfx, [this] { GuardedStep(true); });
 }
 
 void TForm3::ShowNext() {
-  StepNext(main_.CurrentGfx, static_cast<int>(main_.GfxFiles.size()), TForm1::ListContent::Gfx,
-           [this] { GuardedStep(false); });
+  StepNext(ListContent::Gfx, [this] { GuardedStep(false); });
 }
 
 }  // namespace artpack

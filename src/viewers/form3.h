@@ -8,7 +8,7 @@ namespace artpack {
 
 class TForm3 : public ViewerForm {
  public:
-  TForm3(tk::Application& app, TForm1& main);
+  TForm3(tk::Application& app, ViewerLink& main);
 
   // Handlers of its own.
   void FormShow();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "main/content_paths.h"
-#include "main/picture_files.h"
+#include "main/picture_loader.h"
 #include "toolkit/application.h"
 #include "toolkit/text_renderer.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kScrollNote = "NOTE: Use mousewheel or arrows to scroll.";
 
 }  // namespace
 
-TForm4::TForm4(tk::Application& app, TForm1& main)
+TForm4::TForm4(tk::Application& app, ViewerLink& main)
     : ViewerForm(app, main, "Form4", false) {
   Image1->autoSize = true;
 
@@ -86,8 +86,8 @@ void TForm4::FormHide() {
 }
 
 void TForm4::ReloadPreview() {
-  const auto& names = main_.AsciiFiles;
-  const int i = main_.CurrentAscii;
+  const auto& names = main_.CategoryFiles(ListContent::Ascii);
+  const int i = main_.CurrentIndex(ListContent::Ascii);
   if (i < 0 || i >= static_cast<int>(names.size())) return;
   const std::string path = ContentPath(kAsciiFolder, names[i]);
   // Not guarded: a file that cannot be decoded goes to the error box.
@@ -109,19 +109,17 @@ void TForm4::FormMouseWheelDown() { ScrollDown(); }
 
 void TForm4::LoadEntry(int index) {
   // No existence test and no guard: a missing or broken file ends the step in the error box.
-  Image1->setPicture(LoadPictureFile(ContentPath(kAsciiFolderSlash, main_.AsciiFiles.at(index)),
+  Image1->setPicture(LoadPictureFile(ContentPath(kAsciiFolderSlash, main_.CategoryFiles(ListContent::Ascii).at(index)),
                                      TextArtFit(width())));
 }
 
 void TForm4::ShowPrevious() {
-  StepPrevious(main_.CurrentAscii, static_cast<int>(main_.AsciiFiles.size()),
-               TForm1::ListContent::Ascii, [this] { LoadEntry(main_.CurrentAscii); });
+  StepPrevious(ListContent::Ascii, [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
   LayoutPicture();
 }
 
 void TForm4::ShowNext() {
-  StepNext(main_.CurrentAscii, static_cast<int>(main_.AsciiFiles.size()),
-           TForm1::ListContent::Ascii, [this] { LoadEntry(main_.CurrentAscii); });
+  StepNext(ListContent::Ascii, [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
   LayoutPicture();
 }
 

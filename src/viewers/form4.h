@@ -11,7 +11,7 @@ inline constexpr int kScrollStep = 40;
 
 class TForm4 : public ViewerForm {
  public:
-  TForm4(tk::Application& app, TForm1& main);
+  TForm4(tk::Application& app, ViewerLink& main);
 
   tk::Label* Label1 = nullptr;  // the scroll note, in front of everything
 

@@ -5,7 +5,7 @@
 
 namespace artpack {
 
-ViewerForm::ViewerForm(tk::Application& app, TForm1& main, std::string name, bool twinsVisible)
+ViewerForm::ViewerForm(tk::Application& app, ViewerLink& main, std::string name, bool twinsVisible)
     : tk::Form(app, std::move(name), {800, 600}), main_(main) {
   MakeFullScreen(*this);
   Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
@@ -40,24 +40,26 @@ void ViewerForm::HideTwins() {
   if (next_hl->visible()) next_hl->setVisible(false);
 }
 
-void ViewerForm::StepPrevious(int& current, int n, TForm1::ListContent content,
-                              const std::function<void()>& load) {
+void ViewerForm::StepPrevious(ListContent category, const std::function<void()>& load) {
+  int& current = main_.CurrentIndex(category);
+  const int n = static_cast<int>(main_.CategoryFiles(category).size());
   if (current == 0) current = n;
   if (current > 0) {
     --current;
     load();
   }
-  main_.SelectListEntry(current, content);
+  main_.SelectListEntry(current, category);
 }
 
-void ViewerForm::StepNext(int& current, int n, TForm1::ListContent content,
-                          const std::function<void()>& load) {
+void ViewerForm::StepNext(ListContent category, const std::function<void()>& load) {
+  int& current = main_.CurrentIndex(category);
+  const int n = static_cast<int>(main_.CategoryFiles(category).size());
   if (current == n - 1) current = -1;
   if (current < n - 1) {
     ++current;
     load();
   }
-  main_.SelectListEntry(current, content);
+  main_.SelectListEntry(current, category);
 }
 
 }  // namespace artpack

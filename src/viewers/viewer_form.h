@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "main/form1.h"
+#include "main/viewer_link.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 
@@ -36,17 +36,17 @@ class ViewerForm : public tk::Form {
 
  protected:
   // `twinsVisible`: whether the highlighted arrows show before the mouse first moves.
-  ViewerForm(tk::Application& app, TForm1& main, std::string name, bool twinsVisible);
+  ViewerForm(tk::Application& app, ViewerLink& main, std::string name, bool twinsVisible);
 
   // Places the arrows around the screen's centre line; the twins' visibility stays.
   void ArrangeArrows();
   void HideTwins();
-  // One step back or forward through n entries with wrap-around. `load` runs when the index
-  // moved onto an entry; the main window's list then follows `content`.
-  void StepPrevious(int& current, int n, TForm1::ListContent content, const std::function<void()>& load);
-  void StepNext(int& current, int n, TForm1::ListContent content, const std::function<void()>& load);
+  // One step back or forward through the files of `category` with wrap-around. `load` runs
+  // when the index moved onto an entry; the main window's list then follows.
+  void StepPrevious(ListContent category, const std::function<void()>& load);
+  void StepNext(ListContent category, const std::function<void()>& load);
 
-  TForm1& main_;
+  ViewerLink& main_;
 };
 
 }  // namespace artpack

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "audio/audio_output_headless.h"
-#include "main/program.h"
+#include "app/program.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 
@@ -28,7 +28,7 @@ class ProgramSession {
   }
   ~ProgramSession() { program.reset(); }
 
-  bool started() const { return program && program->form1->AudioReady; }
+  bool started() const { return program && program->form1->player.AudioReady; }
   TForm1& form1() { return *program->form1; }
   // One tick of the 10 ms timers, composed and presented as the event loop does.
   void step(int64_t ms = 10) { tk::advanceClock(app, backend, ms); }

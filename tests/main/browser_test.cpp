@@ -33,7 +33,7 @@ TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {
   EXPECT_EQ(previewColour(), tk::colors::white);
   EXPECT_FALSE(f().Timer(3).enabled());
   EXPECT_EQ(f().imgbox->cursor(), 2);
-  EXPECT_TRUE(f().GfxShown && f().GfxCategory && f().ListHoldsFiles);
+  EXPECT_TRUE(f().browser.GfxShown && f().browser.GfxCategory && f().browser.ListHoldsFiles);
   // A large picture is shown shrunk into the box, centred.
   choose(2);
   EXPECT_EQ(f().imgbox->pictureRect(), tk::Rect::fromSize(157 + 96, 200, 273, 273));
@@ -51,8 +51,8 @@ TEST_F(Browser, CategoriesRememberTheirEntries) {
   EXPECT_EQ(previewColour(), tk::colors::gray);
   f().btnasciiClick();
   EXPECT_EQ(f().files->itemIndex(), 1);
-  EXPECT_EQ(f().CurrentAscii, 1);
-  EXPECT_TRUE(f().AsciiShown && !f().GfxShown);
+  EXPECT_EQ(f().browser.CurrentAscii, 1);
+  EXPECT_TRUE(f().browser.AsciiShown && !f().browser.GfxShown);
 }
 
 TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
@@ -64,7 +64,7 @@ TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_TRUE(takeCalls().empty());
   EXPECT_EQ(previewColour(), tk::colors::gray);
-  EXPECT_TRUE(f().GfxShown);
+  EXPECT_TRUE(f().browser.GfxShown);
   f().files->setItemIndex(0);
   f().btnsfxClick();  // the second press only selects again
   EXPECT_EQ(f().files->itemIndex(), 1);
@@ -73,7 +73,7 @@ TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
   const auto calls = takeCalls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls[2], "MusicLoad Artpack/Music/zq_main.xm 4 -> h2");
-  EXPECT_EQ(f().CurrentTrack, 1);
+  EXPECT_EQ(f().player.CurrentTrack, 1);
   // Next moves the music list's selection with it.
   f().btnnextClick();
   EXPECT_EQ(f().files->itemIndex(), 0);
@@ -93,9 +93,9 @@ TEST_F(Browser, PngFollowsTheCategoryAlsoAfterAbout) {
   f().btnaboutClick();
   choose(2);  // "c.png" of the picture list: still a picture
   EXPECT_EQ(previewColour(), tk::colors::green);
-  EXPECT_EQ(f().CurrentGfx, 2);
+  EXPECT_EQ(f().browser.CurrentGfx, 2);
   choose(3);  // "d.png.png" has none of the extensions
-  EXPECT_EQ(f().CurrentGfx, 2);
+  EXPECT_EQ(f().browser.CurrentGfx, 2);
 }
 
 TEST_F(Browser, PreviewClickDoesNothingAfterAbout) {
@@ -115,13 +115,13 @@ TEST_F(Browser, EmptyCategoryShowsItsLine) {
   tree.folder("Artpack/Empty");
   startWith();
   std::filesystem::remove_all(tree.path() + "Artpack/GFX");
-  f().GfxFiles.clear();
+  f().browser.GfxFiles.clear();
   f().btnsfxClick();
   f().btngfxClick();
   EXPECT_EQ(f().files->items(), (List{"no pictures in directory"}));
   EXPECT_EQ(f().files->itemIndex(), -1);
   choose(0);
-  EXPECT_FALSE(f().GfxShown);
+  EXPECT_FALSE(f().browser.GfxShown);
   f().btnsfxClick();
   EXPECT_EQ(f().files->items(), (List{"b.mod", "zq_main.xm"}));
 }
@@ -132,7 +132,7 @@ TEST_F(Browser, VanishedFileShowsThePreviousPictureAndBrokenFileGoesToTheErrorBo
   std::filesystem::remove(tree.path() + "Artpack/GFX/b.png");
   choose(1);
   EXPECT_EQ(previewColour(), tk::colors::white);  // a.png, decoded last
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
   f().imgboxClick();  // the file is gone: no viewer
   EXPECT_FALSE(f().Form3->visible());
 
@@ -141,7 +141,7 @@ TEST_F(Browser, VanishedFileShowsThePreviousPictureAndBrokenFileGoesToTheErrorBo
   choose(2);
   ASSERT_EQ(app.messagesShown().size(), 1u);
   EXPECT_EQ(app.messagesShown()[0].text, "PNG: invalid file signature.");
-  EXPECT_EQ(f().CurrentGfx, 1);           // unchanged
+  EXPECT_EQ(f().browser.CurrentGfx, 1);           // unchanged
   EXPECT_TRUE(f().Timer(3).enabled());    // a png is loaded before the credits stop
 }
 

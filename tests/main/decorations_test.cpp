@@ -59,20 +59,20 @@ TEST_F(Decorations, TickerMovesWholeCharacters) {
 TEST_F(Decorations, VolumeBarFollowsALeftDragOnly) {
   const int bar = 650, y = 256;
   mouse(tk::Event::Type::MouseMove, bar + 20, y);  // no drag under way
-  EXPECT_EQ(f().Volume, 90);
+  EXPECT_EQ(f().player.Volume, 90);
   mouse(tk::Event::Type::MouseDown, bar + 40, y);
-  EXPECT_EQ(f().Volume, 90);  // a press alone changes nothing
+  EXPECT_EQ(f().player.Volume, 90);  // a press alone changes nothing
   mouse(tk::Event::Type::MouseMove, bar + 130, y);
-  EXPECT_EQ(f().Volume, 130);
+  EXPECT_EQ(f().player.Volume, 130);
   mouse(tk::Event::Type::MouseDown, bar + 10, y, tk::MouseButton::Right);
   mouse(tk::Event::Type::MouseUp, bar + 10, y, tk::MouseButton::Right);
   EXPECT_TRUE(f().VolumeDragging);
-  EXPECT_EQ(f().Volume, 130);
+  EXPECT_EQ(f().player.Volume, 130);
   mouse(tk::Event::Type::MouseMove, bar - 15, 300);  // captured: outside the bar too
-  EXPECT_EQ(f().Volume, -15);
+  EXPECT_EQ(f().player.Volume, -15);
   mouse(tk::Event::Type::MouseUp, bar + 33, y);
   EXPECT_FALSE(f().VolumeDragging);
-  EXPECT_EQ(f().Volume, 33);
+  EXPECT_EQ(f().player.Volume, 33);
   EXPECT_EQ(takeCalls().back(), "Volume 0 33");
   // The bar shows green up to the value, black after it.
   f().update();
@@ -96,13 +96,13 @@ TEST_F(Decorations, SpectrumDrawsOnlyWhileTheTrackPlays) {
 }
 
 TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {
-  f().IAniPauseTarget = 0;
-  f().IAniPauseCount = 0;
+  f().scenes.IAniPauseTarget = 0;
+  f().scenes.IAniPauseCount = 0;
   advance(1000);  // the first pause tick ends the pause at once
   EXPECT_TRUE(f().Timer(4).enabled());
   EXPECT_FALSE(f().Timer(5).enabled());
   advance(100 * 31);  // frames 0..30
-  EXPECT_EQ(f().IAniFrame, 31);
+  EXPECT_EQ(f().scenes.IAniFrame, 31);
   const tk::Picture last = f().i_ani->picture();
   advance(100 * 49);  // counts 31..79 keep frame 30
   EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(last));
@@ -110,7 +110,7 @@ TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {
   EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(f().ImageList1.frame(0)));
   EXPECT_FALSE(f().Timer(4).enabled());
   EXPECT_TRUE(f().Timer(5).enabled());
-  EXPECT_EQ(f().IAniFrame, 1);
+  EXPECT_EQ(f().scenes.IAniFrame, 1);
 }
 
 TEST_F(Decorations, WinAniRunEmptiesTheSpriteAndHotSpotRestartsIt) {
@@ -121,17 +121,17 @@ TEST_F(Decorations, WinAniRunEmptiesTheSpriteAndHotSpotRestartsIt) {
   EXPECT_TRUE(f().winani->picture().sharesPixelsWith(f().ImageList3.frame(19)));
   advance(100);
   EXPECT_FALSE(f().winani->hasPicture());
-  EXPECT_EQ(f().WinAniFrame, 0);
+  EXPECT_EQ(f().scenes.WinAniFrame, 0);
   EXPECT_FALSE(f().Timer(7).enabled());
 }
 
 TEST_F(Decorations, ClickInTheMiddleOfAPauseKeepsCounterAndTarget) {
-  f().WinAni2PauseTarget = 12;
-  f().WinAni2PauseCount = 5;
+  f().scenes.WinAni2PauseTarget = 12;
+  f().scenes.WinAni2PauseCount = 5;
   f().s3Click();
   advance(100 * 39);  // the run: 38 frames and the tick that ends it
   EXPECT_FALSE(f().Timer(9).enabled());
-  EXPECT_EQ(f().WinAni2PauseCount, 5);
+  EXPECT_EQ(f().scenes.WinAni2PauseCount, 5);
   int ticks = 0;
   while (!f().Timer(9).enabled() && ticks < 50) {
     advance(1000);

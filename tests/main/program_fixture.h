@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fake_engine.h"
-#include "main/program.h"
+#include "app/program.h"
 #include "runner/png_writer.h"
 #include "temp_tree.h"
 #include "toolkit/application.h"

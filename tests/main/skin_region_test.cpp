@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main/embedded_pictures.h"
-#include "main/form1.h"
+#include "main/skin_region.h"
 
 namespace artpack {
 namespace {

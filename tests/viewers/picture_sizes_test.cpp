@@ -46,7 +46,7 @@ TEST_F(PictureSizes, OnePixelThinPicturesShow) {
   ASSERT_TRUE(program->form3->visible());
   key(tk::Key::Right);
   key(tk::Key::Right);
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
   key(tk::Key::Escape);
   EXPECT_EQ(messages(), 0u);
 }

@@ -26,7 +26,7 @@ class PictureViewer : public ViewerFixture {
   }
   // The index, the list's selection, the viewer's and the preview's picture all agree.
   void expectShowing(int index, tk::Color c) {
-    EXPECT_EQ(f().CurrentGfx, index);
+    EXPECT_EQ(f().browser.CurrentGfx, index);
     EXPECT_EQ(f().files->itemIndex(), index);
     EXPECT_EQ(colourOf(*v().Image1), c);
     EXPECT_EQ(previewColour(), c);
@@ -80,10 +80,10 @@ TEST_F(PictureViewer, SpecialPictureIsSkippedOnlyWhenSteppingForward) {
   picture("GFX", "Pello-Drumfire.png", 40, 30, kYellow);
   picture("GFX", "z.png", 40, 30, kBlue);
   startProgram();
-  ASSERT_EQ(f().GfxFiles, (std::vector<std::string>{"a.png", "b.png", "Pello-Drumfire.png", "z.png"}));
+  ASSERT_EQ(f().browser.GfxFiles, (std::vector<std::string>{"a.png", "b.png", "Pello-Drumfire.png", "z.png"}));
   openAt(1);
   key(tk::Key::Right);  // onto the special entry: the previous picture stays
-  EXPECT_EQ(f().CurrentGfx, 2);
+  EXPECT_EQ(f().browser.CurrentGfx, 2);
   EXPECT_EQ(f().files->itemIndex(), 2);
   EXPECT_EQ(colourOf(*v().Image1), kGreen);
   EXPECT_EQ(previewColour(), kGreen);
@@ -127,7 +127,7 @@ TEST_F(PictureViewer, ArrowButtonsHighlightStepAndAPictureClickCloses) {
   // A click on a plain arrow does nothing.
   click({450, 20});
   EXPECT_TRUE(v().visible());
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
   // Over the plain arrow its twin appears and takes the click.
   move({450, 20});
   EXPECT_TRUE(v().last_hl->visible());
@@ -150,7 +150,7 @@ TEST_F(PictureViewer, ArrowButtonsHighlightStepAndAPictureClickCloses) {
   move({600, 600});
   click({600, 600});
   EXPECT_FALSE(v().visible());
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
 }
 
 struct LayoutCase {
@@ -171,7 +171,7 @@ TEST_F(PictureViewer, PicturesAreCentredAndShrunkToTheScreen) {
   openAt(0);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(testing::Message() << cases[i].w << "x" << cases[i].h);
-    EXPECT_EQ(f().CurrentGfx, static_cast<int>(i));
+    EXPECT_EQ(f().browser.CurrentGfx, static_cast<int>(i));
     EXPECT_EQ(v().Image1->pictureRect(), cases[i].drawn);
     // The frame holds the picture there, black around it.
     const tk::Bitmap& frame = backend.window(v().windowId())->frame;
@@ -224,17 +224,17 @@ TEST_F(PictureViewer, MissingOrBrokenPicturesAreSteppedOverSilently) {
   broken("GFX", "c.png");
   openAt(0);
   key(tk::Key::Right);  // b: missing
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_EQ(colourOf(*v().Image1), kRed);
   EXPECT_EQ(previewColour(), kRed);
   key(tk::Key::Right);  // c: broken
-  EXPECT_EQ(f().CurrentGfx, 2);
+  EXPECT_EQ(f().browser.CurrentGfx, 2);
   EXPECT_EQ(colourOf(*v().Image1), kRed);
   key(tk::Key::Right);
   expectShowing(3, kYellow);
   key(tk::Key::Left);  // c: broken
-  EXPECT_EQ(f().CurrentGfx, 2);
+  EXPECT_EQ(f().browser.CurrentGfx, 2);
   EXPECT_EQ(colourOf(*v().Image1), kYellow);
   key(tk::Key::Left);  // b: missing
   EXPECT_EQ(f().files->itemIndex(), 1);
@@ -252,7 +252,7 @@ TEST_F(PictureViewer, ClosingOnABrokenPictureHidesAndShowsTheError) {
   openAt(1);
   broken("GFX", "a.png");
   key(tk::Key::Left);
-  EXPECT_EQ(f().CurrentGfx, 0);
+  EXPECT_EQ(f().browser.CurrentGfx, 0);
   EXPECT_EQ(messages(), 0u);
   key(tk::Key::Escape);
   EXPECT_FALSE(v().visible());
@@ -274,7 +274,7 @@ TEST_F(PictureViewer, StepsLeaveAListOfOtherContentAlone) {
   ASSERT_TRUE(v().visible());
   key(tk::Key::Right);
   key(tk::Key::Right);
-  EXPECT_EQ(f().CurrentGfx, 1);
+  EXPECT_EQ(f().browser.CurrentGfx, 1);
   EXPECT_EQ(colourOf(*v().Image1), kGreen);
   EXPECT_EQ(f().files->items(), (std::vector<std::string>{"b.mod"}));
   EXPECT_EQ(f().files->itemIndex(), 0);

@@ -25,7 +25,7 @@ class TextArtViewer : public ViewerFixture {
     ASSERT_TRUE(v().visible());
   }
   void expectShowing(int index, tk::Color c) {
-    EXPECT_EQ(f().CurrentAscii, index);
+    EXPECT_EQ(f().browser.CurrentAscii, index);
     EXPECT_EQ(f().files->itemIndex(), index);
     EXPECT_EQ(colourOf(*v().Image1), c);
   }
@@ -62,7 +62,7 @@ TEST_F(TextArtViewer, LayoutNoteAndScrollRangeFollowThePictureSize) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const LayoutCase& c = cases[i];
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    ASSERT_EQ(f().CurrentAscii, static_cast<int>(i));
+    ASSERT_EQ(f().browser.CurrentAscii, static_cast<int>(i));
     EXPECT_EQ(v().Image1->bounds(), c.box);
     EXPECT_EQ(v().Image1->pictureRect(), c.drawn);
     EXPECT_EQ(v().Label1->visible(), c.note);
@@ -180,7 +180,7 @@ TEST_F(TextArtViewer, ArrowButtonsHighlightStepAndClicksClose) {
   EXPECT_FALSE(v().last_hl->visible());
   EXPECT_FALSE(v().next_hl->visible());
   click({450, 20});  // a plain arrow takes no click
-  EXPECT_EQ(f().CurrentAscii, 1);
+  EXPECT_EQ(f().browser.CurrentAscii, 1);
   EXPECT_TRUE(v().visible());
   move({530, 20});
   EXPECT_TRUE(v().next_hl->visible());
@@ -214,7 +214,7 @@ TEST_F(TextArtViewer, ClosingLeavesTheLastPageSelectedAndPreviewed) {
   picture("ASCII", "b.png", 50, 20, kYellow);  // the preview is loaded again on closing
   key(tk::Key::Escape);
   EXPECT_FALSE(v().visible());
-  EXPECT_EQ(f().CurrentAscii, 1);
+  EXPECT_EQ(f().browser.CurrentAscii, 1);
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_EQ(previewColour(), kYellow);
   EXPECT_FALSE(f().Timer(3).enabled());
@@ -234,7 +234,7 @@ TEST_F(TextArtViewer, StepOntoAMissingOrBrokenPageShowsTheErrorAndMovesTheIndex)
   key(tk::Key::Right);  // b: missing
   ASSERT_EQ(messages(), 1u);
   EXPECT_TRUE(app.errorBoxOpen());
-  EXPECT_EQ(f().CurrentAscii, 1);
+  EXPECT_EQ(f().browser.CurrentAscii, 1);
   EXPECT_EQ(f().files->itemIndex(), 0);  // the step ended before the list
   EXPECT_EQ(colourOf(*v().Image1), kRed);
   EXPECT_EQ(v().Image1->bounds(), box);  // and before the layout
@@ -242,7 +242,7 @@ TEST_F(TextArtViewer, StepOntoAMissingOrBrokenPageShowsTheErrorAndMovesTheIndex)
   key(tk::Key::Right);  // c: broken, from the new index
   ASSERT_EQ(messages(), 2u);
   EXPECT_EQ(app.messagesShown()[1].text, "PNG: invalid file signature.");
-  EXPECT_EQ(f().CurrentAscii, 2);
+  EXPECT_EQ(f().browser.CurrentAscii, 2);
   EXPECT_EQ(colourOf(*v().Image1), kRed);
   dismissError();
   key(tk::Key::Right);
@@ -284,7 +284,7 @@ TEST_F(TextArtViewer, StepsLeaveAListOfOtherContentAlone) {
   ASSERT_TRUE(v().visible());
   key(tk::Key::Right);
   key(tk::Key::Right);
-  EXPECT_EQ(f().CurrentAscii, 1);
+  EXPECT_EQ(f().browser.CurrentAscii, 1);
   EXPECT_EQ(colourOf(*v().Image1), kGreen);
   EXPECT_EQ(f().files->items(), (std::vector<std::string>{"b.mod"}));
   EXPECT_EQ(f().files->itemIndex(), 0);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "main/form1.h"
-#include "main/picture_files.h"
+#include "main/picture_loader.h"
 #include "viewers/form3.h"
 #include "viewers/form4.h"
 

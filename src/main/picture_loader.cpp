@@ -1,4 +1,4 @@
-#include "main/picture_files.h"
+#include "main/picture_loader.h"
 
 #include <limits>
 
