@@ -117,12 +117,13 @@ tk::DirtyRegion Starfield::Changes(bool fresh) const {
   return changes;
 }
 
-void Starfield::Render(tk::Bitmap& px, const tk::Rect& area) const {
+void Starfield::Render(tk::Bitmap& px, const tk::Rect& area,
+                       const std::array<tk::Rect, kStarCount + 1>& streakBounds) const {
   for (int y = area.top; y < area.bottom; ++y)
     std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
   // Higher star numbers draw over lower ones.
   for (int i = 1; i <= kStarCount; ++i)
-    if (!streaks_[i].bounds().intersect(area).empty()) PlotStreak(px, streaks_[i], area);
+    if (!streakBounds[i].intersect(area).empty()) PlotStreak(px, streaks_[i], area);
   for (size_t t = 0; t < cells_.size(); ++t) {
     const tk::Rect cell = LastTextCell[t];
     const tk::Rect part = cell.intersect(area);
@@ -187,7 +188,9 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
                      shown_.lock().get() != &px;
   tk::DirtyRegion changes = Changes(fresh);
   changes.clipTo(tk::Rect{0, 0, w, h}.intersect(px.bounds()));
-  for (const tk::Rect& r : changes.rects()) Render(px, r);
+  std::array<tk::Rect, kStarCount + 1> streakBounds;
+  for (int i = 1; i <= kStarCount; ++i) streakBounds[i] = streaks_[i].bounds();
+  for (const tk::Rect& r : changes.rects()) Render(px, r, streakBounds);
   for (const tk::Rect& r : changes.rects()) box.markChanged(r);
   shownStreaks_ = streaks_;
   shownCells_ = LastTextCell;

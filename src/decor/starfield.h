@@ -93,7 +93,9 @@ class Starfield {
  private:
   void PlaceText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
   // Draws every pixel of `area` of the frame anew.
-  void Render(tk::Bitmap& px, const tk::Rect& area) const;
+  // `streakBounds`: each of this frame's streaks' bounds, worked out once for all areas.
+  void Render(tk::Bitmap& px, const tk::Rect& area,
+              const std::array<tk::Rect, kStarCount + 1>& streakBounds) const;
   // Where this frame differs from the one the box holds (all of it when the box holds another).
   tk::DirtyRegion Changes(bool fresh) const;
 

@@ -18,11 +18,12 @@ void DirtyRegion::add(const Rect& rect) {
   Rect r = rect;
   if (r.empty()) return;
   // Join with whatever makes it cheaper, again with the grown rectangle, until nothing does;
-  // when the list is full, with the rectangle that costs least to join.
+  // when the list is full, with the rectangle that costs least to join. Changes come in
+  // runs of neighbours, so the newest rectangles are tried first.
   for (;;) {
     size_t join = rects_.size();
     long bestGain = std::numeric_limits<long>::min();
-    for (size_t i = 0; i < rects_.size(); ++i) {
+    for (size_t i = rects_.size(); i-- > 0;) {
       const Rect& e = rects_[i];
       if (e.covers(r)) return;
       const long gain = r.covers(e) ? std::numeric_limits<long>::max() : joinGain(e, r);
