@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                    324, 364, 466, 273, false, true, true, Rect::fromSize(111, 0, 243, 273)},
         LayoutCase{"whole scaled height is not a pixel short",
                    1280, 930, 1024, 768, false, true, true, Rect::fromSize(0, 12, 1024, 744)},
-        // Centring a picture larger than the box without scaling: negative offsets truncate to zero.
+        // Centring a picture larger than the box without scaling: the offset truncates.
         LayoutCase{"centred one pixel too large: offset truncates to zero",
                    101, 51, 100, 50, false, false, true, Rect::fromSize(0, 0, 101, 51)},
         LayoutCase{"centred three pixels too large: offset of minus one",
