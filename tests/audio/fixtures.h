@@ -9,6 +9,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
+#include "temp_tree.h"
 
 namespace audio_test {
 
@@ -23,12 +24,10 @@ constexpr int kModRowMs = 120;
 // Scratch folder removed with everything in it at the end of the test.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return (tree_.root() / name).string(); }
 
  private:
-  std::string path_;
+  artpack::testing_support::TempTree tree_;
 };
 
 void writeFile(const std::string& path, const Bytes& bytes);

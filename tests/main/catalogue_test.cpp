@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "case_name.h"
 #include "main/catalogue.h"
 #include "temp_tree.h"
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"case-only twins in byte order", {"b.xm", "B.xm", "a.MOD", "A.mod"}, {"A.mod", "a.MOD", "B.xm", "b.xm"}, -1},
         CatalogueCase{"the same, made the other way round", {"A.mod", "a.MOD", "B.xm", "b.xm"}, {"A.mod", "a.MOD", "B.xm", "b.xm"}, -1},
         CatalogueCase{"every mask", {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, {"1.XM", "2.mod", "3.It", "4.s3M", "5.Mp3"}, -1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testing_support::NamedByWhat());
 
 TEST(Catalogue, FoldersAndMissingFoldersYieldNothing) {
   TempTree tree;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "main/embedded_pictures.h"
 #include "main/skin_region.h"
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"KWWWW", "WWKKK", "WWWWK"}, {".####", "##...", "####."}, 3},
         RegionCase{"a fully keyed row goes completely",
                    {"KWK", "KKK", "WWW"}, {".#.", "...", "###"}, 3}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testing_support::NamedByWhat());
 
 TEST(SkinRegion, OurSkinKeepsExactlyItsNonKeyPixels) {
   const tk::Picture skin = EmbeddedPicture("skin.bmp");

@@ -3,9 +3,7 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <csetjmp>
 #include <fstream>
@@ -290,20 +288,8 @@ Bytes encodeBmp(const tk::Bitmap& picture, int bitsPerPixel, bool topDown) {
 
 // ---- temporary folder ----------------------------------------------------------------------
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("media-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string TempDir::write(const std::string& name, const Bytes& bytes) const {
-  const auto file = path_ / name;
+  const auto file = path() / name;
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "temp_tree.h"
 #include "toolkit/bitmap.h"
 
 namespace media::testing {
@@ -69,17 +70,14 @@ size_t gifFrameData(const Bytes& gif, int frame = 0);
 
 Bytes encodeBmp(const tk::Bitmap& picture, int bitsPerPixel, bool topDown);
 
+// Scratch folder removed with everything in it at the end of the test.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
   std::string write(const std::string& name, const Bytes& bytes) const;
-  std::filesystem::path path() const { return path_; }
+  std::filesystem::path path() const { return tree_.root(); }
 
  private:
-  std::filesystem::path path_;
+  artpack::testing_support::TempTree tree_;
 };
 
 }  // namespace media::testing

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "temp_tree.h"
 #include "toolkit/file_read.h"
 
 namespace tk {
 namespace {
 
 TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "artpack-read-XXXXXX").string();
-  const std::string dir = mkdtemp(tmpl.data());
+  const artpack::testing_support::TempTree tree;
+  const std::string dir = tree.root().string();
   std::ofstream(dir + "/a.xm") << "abc";
   ASSERT_EQ(mkfifo((dir + "/pipe.xm").c_str(), 0600), 0);
   std::filesystem::create_directory(dir + "/folder.xm");
@@ -33,7 +33,6 @@ TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
   }
   EXPECT_FALSE(isRegularFile(dir + "/pipe.xm"));
   EXPECT_FALSE(isRegularFile(dir + "/folder.xm"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

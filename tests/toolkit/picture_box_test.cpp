@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_backend.h"
@@ -10,6 +11,7 @@ namespace tk {
 namespace {
 
 struct LayoutCase {
+  const char* what;
   int w, h, cw, ch;
   bool stretch, proportional, center;
   Rect expected;
@@ -25,29 +27,34 @@ TEST_P(PictureLayout, FollowsThePictureBoxRule) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureLayout,
     testing::Values(
-        // Wide picture on a screen: scaled to the width, centred vertically.
-        LayoutCase{4000, 1000, 1024, 768, false, true, true, Rect::fromSize(0, 256, 1024, 256)},
-        // Small picture: natural size, centred.
-        LayoutCase{300, 200, 1024, 768, false, true, true, Rect::fromSize(362, 284, 300, 200)},
-        // Proportional alone never enlarges.
-        LayoutCase{100, 50, 466, 273, false, true, false, Rect::fromSize(0, 0, 100, 50)},
-        // Tall picture: the height wins, width truncated.
-        LayoutCase{800, 3000, 466, 273, false, true, true, Rect::fromSize(197, 0, 72, 273)},
-        // Wide one whose scaled height is too high: reduced to the height.
-        LayoutCase{600, 500, 466, 273, false, true, true, Rect::fromSize(69, 0, 327, 273)},
-        // Square picture larger than the box: h >= w branch.
-        LayoutCase{1000, 1000, 466, 273, false, true, false, Rect::fromSize(0, 0, 273, 273)},
-        // Stretch without proportional fills the box, also enlarging.
-        LayoutCase{10, 10, 466, 273, true, false, true, Rect::fromSize(0, 0, 466, 273)},
-        // Stretch with proportional scales a wide picture to the width.
-        LayoutCase{1500, 2000, 1024, 2000, true, true, false, Rect::fromSize(0, 0, 1024, 1365)},
+        LayoutCase{"wide picture on a screen: scaled to the width, centred vertically",
+                   4000, 1000, 1024, 768, false, true, true, Rect::fromSize(0, 256, 1024, 256)},
+        LayoutCase{"small picture: natural size, centred",
+                   300, 200, 1024, 768, false, true, true, Rect::fromSize(362, 284, 300, 200)},
+        LayoutCase{"proportional alone never enlarges",
+                   100, 50, 466, 273, false, true, false, Rect::fromSize(0, 0, 100, 50)},
+        LayoutCase{"tall picture: the height wins, width truncated",
+                   800, 3000, 466, 273, false, true, true, Rect::fromSize(197, 0, 72, 273)},
+        LayoutCase{"wide picture whose scaled height is too high: reduced to the height",
+                   600, 500, 466, 273, false, true, true, Rect::fromSize(69, 0, 327, 273)},
+        LayoutCase{"square picture larger than the box: h >= w branch",
+                   1000, 1000, 466, 273, false, true, false, Rect::fromSize(0, 0, 273, 273)},
+        LayoutCase{"stretch without proportional fills the box, also enlarging",
+                   10, 10, 466, 273, true, false, true, Rect::fromSize(0, 0, 466, 273)},
+        LayoutCase{"stretch with proportional scales a wide picture to the width",
+                   1500, 2000, 1024, 2000, true, true, false, Rect::fromSize(0, 0, 1024, 1365)},
         // Scaled sizes that come out whole are not a pixel short (273 * 324 / 364 = 243,
         // 1024 * 930 / 1280 = 744).
-        LayoutCase{324, 364, 466, 273, false, true, true, Rect::fromSize(111, 0, 243, 273)},
-        LayoutCase{1280, 930, 1024, 768, false, true, true, Rect::fromSize(0, 12, 1024, 744)},
-        // Centring a picture larger than the box without scaling: negative offsets truncate to zero.
-        LayoutCase{101, 51, 100, 50, false, false, true, Rect::fromSize(0, 0, 101, 51)},
-        LayoutCase{103, 53, 100, 50, false, false, true, Rect::fromSize(-1, -1, 103, 53)}));
+        LayoutCase{"whole scaled width is not a pixel short",
+                   324, 364, 466, 273, false, true, true, Rect::fromSize(111, 0, 243, 273)},
+        LayoutCase{"whole scaled height is not a pixel short",
+                   1280, 930, 1024, 768, false, true, true, Rect::fromSize(0, 12, 1024, 744)},
+        // Centring a picture larger than the box without scaling: the offset truncates.
+        LayoutCase{"centred one pixel too large: offset truncates to zero",
+                   101, 51, 100, 50, false, false, true, Rect::fromSize(0, 0, 101, 51)},
+        LayoutCase{"centred three pixels too large: offset of minus one",
+                   103, 53, 100, 50, false, false, true, Rect::fromSize(-1, -1, 103, 53)}),
+    artpack::testing_support::NamedByWhat());
 
 class PictureBoxTest : public testing::Test {
  protected:

@@ -10,20 +10,8 @@ using namespace testing_support;
 class PictureViewer : public ViewerFixture {
  protected:
   TForm3& v() { return *program->form3; }
-  // Three pictures: a.png red, b.png green, c.png blue.
-  void threePictures() {
-    picture("GFX", "a.png", 40, 30, kRed);
-    picture("GFX", "b.png", 50, 20, kGreen);
-    picture("GFX", "c.png", 60, 60, kBlue);
-  }
-  // GFX button, entry `i` chosen, preview clicked.
-  void openAt(int i) {
-    f().btngfxClick();
-    choose(i);
-    f().imgboxClick();
-    pump();
-    ASSERT_TRUE(v().visible());
-  }
+  void threePictures() { ViewerFixture::threePictures("GFX"); }
+  void openAt(int i) { openViewer(&TForm1::btngfxClick, i, v()); }
   // The index, the list's selection, the viewer's and the preview's picture all agree.
   void expectShowing(int index, tk::Color c) {
     EXPECT_EQ(f().browser.CurrentGfx, index);

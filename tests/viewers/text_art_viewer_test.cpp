@@ -10,20 +10,8 @@ using namespace testing_support;
 class TextArtViewer : public ViewerFixture {
  protected:
   TForm4& v() { return *program->form4; }
-  // Three pages: a.png red, b.png green, c.png blue.
-  void threePages() {
-    picture("ASCII", "a.png", 40, 30, kRed);
-    picture("ASCII", "b.png", 50, 20, kGreen);
-    picture("ASCII", "c.png", 60, 60, kBlue);
-  }
-  // ASCII button, entry `i` chosen, preview clicked.
-  void openAt(int i) {
-    f().btnasciiClick();
-    choose(i);
-    f().imgboxClick();
-    pump();
-    ASSERT_TRUE(v().visible());
-  }
+  void threePages() { threePictures("ASCII"); }
+  void openAt(int i) { openViewer(&TForm1::btnasciiClick, i, v()); }
   void expectShowing(int index, tk::Color c) {
     EXPECT_EQ(f().browser.CurrentAscii, index);
     EXPECT_EQ(f().files->itemIndex(), index);

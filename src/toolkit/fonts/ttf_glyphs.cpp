@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "resources/resources.h"
 #include "toolkit/fonts/face_table.h"
+#include "toolkit/sdl/sdl_handles.h"
 
 namespace tk::fonts {
 namespace {
+
+struct FontCloser {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 
 class TtfGlyphs final : public GlyphSource {
  public:
@@ -19,7 +26,7 @@ class TtfGlyphs final : public GlyphSource {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   }
   ~TtfGlyphs() override {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();  // before TTF_Quit
     TTF_Quit();
   }
 
@@ -46,24 +53,23 @@ class TtfGlyphs final : public GlyphSource {
     const std::string_view file = fontFileFor(f.face, f.bold);
     const int em = std::max(1, f.emPixels());
     const auto key = std::make_pair(std::string(file), em);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
     const auto bytes = resources::find(file);
     if (bytes.empty()) throw std::runtime_error("Font " + key.first + " is not in the program");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    TTF_Font* ttf = rw ? TTF_OpenFontDPIRW(rw, 1, em, 72, 72) : nullptr;
+    sdl::RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
+    // The font takes the stream over (freesrc = 1), and closes it on failure as well.
+    FontPtr ttf(rw ? TTF_OpenFontDPIRW(rw.release(), 1, em, 72, 72) : nullptr);
     if (!ttf) throw std::runtime_error("Cannot open font " + key.first + ": " + TTF_GetError());
-    fonts_.emplace(key, ttf);
-    return ttf;
+    return fonts_.emplace(key, std::move(ttf)).first->second.get();
   }
 
   void copyCoverage(const Font& font, const std::string& text, TextMask& mask) {
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(open(font), text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
+    sdl::SurfacePtr argb;
+    if (const sdl::SurfacePtr rendered{
+            TTF_RenderUTF8_Blended(open(font), text.c_str(), SDL_Color{255, 255, 255, 255})})
+      argb.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) return;
-    SDL_LockSurface(argb);
+    SDL_LockSurface(argb.get());
     // The rendered surface can be a pixel taller or wider than the cell: clip to it.
     const int w = std::min(mask.width, argb->w), h = std::min(mask.height, argb->h);
     for (int y = 0; y < h; ++y) {
@@ -71,11 +77,10 @@ class TtfGlyphs final : public GlyphSource {
           static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
       for (int x = 0; x < w; ++x) mask.coverage[size_t(y) * mask.width + x] = src[x] >> 24;
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    SDL_UnlockSurface(argb.get());
   }
 
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // (file, em) -> font
+  std::map<std::pair<std::string, int>, FontPtr> fonts_;  // (file, em) -> font
 };
 
 }  // namespace

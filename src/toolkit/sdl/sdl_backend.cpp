@@ -33,9 +33,9 @@ x11::Handle x11Handle(SDL_Window* w) {
 
 // An ARGB8888 copy of `b`; fully transparent pixels become 0 so that premultiplied and
 // straight alpha read them alike.
-SDL_Surface* toArgbSurface(const Bitmap& b) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, b.width(), b.height(), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+sdl::SurfacePtr toArgbSurface(const Bitmap& b) {
+  sdl::SurfacePtr s(
+      SDL_CreateRGBSurfaceWithFormat(0, b.width(), b.height(), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return nullptr;
   for (int y = 0; y < b.height(); ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -51,7 +51,7 @@ SDL_Surface* toArgbSurface(const Bitmap& b) {
 void destroySdlWindow(SdlWindow& w) {
   if (!w.sdl) return;
   if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
-  SDL_DestroyWindow(w.sdl);
+  w.sdl.reset();
 }
 
 // Gives the window its SDL (and X) window, with everything recorded for it so far. Windows
@@ -62,7 +62,7 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
                                      std::max(1, w.size.h),
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
-  w.sdl = win;
+  w.sdl.reset(win);
   w.sdlId = SDL_GetWindowID(win);
   w.surface = SDL_GetWindowSurface(win);  // before any shape: creating it may drop one
   w.x = x11Handle(win);
@@ -74,7 +74,7 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
     s.wmPresent = x11::wmSupportsMoveResize(s.display);
   }
   x11::markUndecorated(w.x);
-  if (s.icon) SDL_SetWindowIcon(win, s.icon);
+  if (s.icon) SDL_SetWindowIcon(win, s.icon.get());
   if (w.shaped) sdl_detail::reapplyShape(s, w);
 }
 
@@ -105,15 +105,16 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
         std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +
         SDL_GetError());
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-  s_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  s_->arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
   SDL_StartTextInput();
 }
 
 SdlBackend::~SdlBackend() {
+  // Everything SDL made goes before SDL_Quit, in this order; the state itself outlives it.
   for (auto& [id, w] : s_->windows) destroySdlWindow(w);
-  for (auto& [slot, c] : s_->cursors) SDL_FreeCursor(c);
-  if (s_->arrow) SDL_FreeCursor(s_->arrow);
-  if (s_->icon) SDL_FreeSurface(s_->icon);
+  s_->cursors.clear();
+  s_->arrow.reset();
+  s_->icon.reset();
   SDL_Quit();
 }
 
@@ -155,16 +156,16 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   // destroyed would stop the program there.
   if (!w || (w->x.window && !x11::windowAlive(w->x))) return;
   if (!visible) {
-    if (w->sdl) SDL_HideWindow(w->sdl);
+    if (w->sdl) SDL_HideWindow(w->sdl.get());
     return;
   }
   realize(*s_, id, *w);
   // A window manager may have started since: it then reports the moves of our windows.
   if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   if (w->fullScreen) x11::markFullScreen(w->x);
-  SDL_ShowWindow(w->sdl);
+  SDL_ShowWindow(w->sdl.get());
   // A window manager may have placed it by its own rules when it was mapped.
-  SDL_SetWindowPosition(w->sdl, w->pos.x, w->pos.y);
+  SDL_SetWindowPosition(w->sdl.get(), w->pos.x, w->pos.y);
   reapplyShape(*s_, *w);
 }
 
@@ -173,10 +174,10 @@ void SdlBackend::setBounds(WindowId id, const Rect& r) {
   if (!w) return;
   Size size{std::max(1, r.width()), std::max(1, r.height())};
   if (size != w->size) {
-    if (w->sdl) SDL_SetWindowSize(w->sdl, size.w, size.h);
+    if (w->sdl) SDL_SetWindowSize(w->sdl.get(), size.w, size.h);
     w->size = size;
   }
-  if (w->sdl) SDL_SetWindowPosition(w->sdl, r.left, r.top);
+  if (w->sdl) SDL_SetWindowPosition(w->sdl.get(), r.left, r.top);
   w->pos = {r.left, r.top};
 }
 
@@ -204,7 +205,7 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   SdlWindow* w = s_->find(id);
   if (!w) return;
   realize(*s_, id, *w);
-  SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);  // re-created by SDL after a resize
+  SDL_Surface* surface = SDL_GetWindowSurface(w->sdl.get());  // re-created by SDL after a resize
   if (!surface) return;
   if (surface != w->surface) {
     w->surface = surface;
@@ -235,33 +236,33 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   std::vector<SDL_Rect> rects;
   for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, rects.data(), int(rects.size()));
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl.get(), rects.data(), int(rects.size()));
 }
 
 void SdlBackend::setTitle(const std::string& title) {
   s_->title = title;
   for (auto& [id, w] : s_->windows)
-    if (w.sdl) SDL_SetWindowTitle(w.sdl, title.c_str());
+    if (w.sdl) SDL_SetWindowTitle(w.sdl.get(), title.c_str());
 }
 
 void SdlBackend::setIcon(const Bitmap& icon) {
-  if (s_->icon) SDL_FreeSurface(s_->icon);
-  s_->icon = icon.empty() ? nullptr : toArgbSurface(icon);
+  s_->icon.reset();
+  if (!icon.empty()) s_->icon = toArgbSurface(icon);
   if (!s_->icon) return;
   for (auto& [id, w] : s_->windows)
-    if (w.sdl) SDL_SetWindowIcon(w.sdl, s_->icon);
+    if (w.sdl) SDL_SetWindowIcon(w.sdl.get(), s_->icon.get());
 }
 
 void SdlBackend::minimize(WindowId id) {
-  if (SdlWindow* w = s_->find(id); w && w->sdl) SDL_MinimizeWindow(w->sdl);
+  if (SdlWindow* w = s_->find(id); w && w->sdl) SDL_MinimizeWindow(w->sdl.get());
 }
 
 void SdlBackend::focus(WindowId id) {
   SdlWindow* w = s_->find(id);
   if (!w || !w->sdl) return;
   // With no window manager nobody takes the focus back when a full-screen window hides.
-  SDL_RaiseWindow(w->sdl);
-  SDL_SetWindowInputFocus(w->sdl);
+  SDL_RaiseWindow(w->sdl.get());
+  SDL_SetWindowInputFocus(w->sdl.get());
   x11::askWmToActivate(w->x);
   s_->keyFocus = id;
 }
@@ -287,22 +288,19 @@ void SdlBackend::setFullScreen(WindowId id, bool on) {
 
 void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   if (slot <= 0 || image.empty()) return;
-  SDL_Surface* surface = toArgbSurface(image);
-  if (!surface) return;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
-  SDL_FreeSurface(surface);
+  sdl::CursorPtr cursor;
+  if (const sdl::SurfacePtr surface = toArgbSurface(image))
+    cursor.reset(SDL_CreateColorCursor(surface.get(), hotSpot.x, hotSpot.y));
   if (!cursor) return;
-  SDL_Cursor*& old = s_->cursors[slot];
-  if (s_->currentSlot == slot) SDL_SetCursor(cursor);
-  if (old) SDL_FreeCursor(old);
-  old = cursor;
+  if (s_->currentSlot == slot) SDL_SetCursor(cursor.get());
+  s_->cursors[slot] = std::move(cursor);  // frees the slot's old cursor, no longer in use
 }
 
 void SdlBackend::setCursor(WindowId, int slot) {
   // SDL cursors are global, not per window: only a change of slot needs a call.
   if (slot == s_->currentSlot) return;
   auto it = s_->cursors.find(slot);
-  SDL_SetCursor(it != s_->cursors.end() ? it->second : s_->arrow);
+  SDL_SetCursor(it != s_->cursors.end() ? it->second.get() : s_->arrow.get());
   s_->currentSlot = slot;
 }
 

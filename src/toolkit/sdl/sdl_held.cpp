@@ -11,7 +11,7 @@ using namespace sdl_detail;
 namespace {
 
 bool sdlCaptures(const SdlWindow& w) {
-  return (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+  return (SDL_GetWindowFlags(w.sdl.get()) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
 }
 
 Event heldEvent(Event::Type type, WindowId id, Point pos) {

@@ -85,7 +85,7 @@ void takeFocusOnClick(SdlBackend::State& s, WindowId id) {
   const unsigned long focus = x11::inputFocus(s.display);
   for (const auto& [other, ow] : s.windows)
     if (ow.x.window && ow.x.window == focus) return;  // a window made on first show has none yet
-  SDL_SetWindowInputFocus(w->sdl);
+  SDL_SetWindowInputFocus(w->sdl.get());
   s.keyFocus = id;
 }
 

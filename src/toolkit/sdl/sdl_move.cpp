@@ -55,7 +55,7 @@ void sdl_detail::stepMove(SdlBackend::State& s) {
   if (!m.viaWm) {
     Point to{m.startPos.x + root.x - m.pressRoot.x, m.startPos.y + root.y - m.pressRoot.y};
     if (to != w->pos) {
-      SDL_SetWindowPosition(w->sdl, to.x, to.y);
+      SDL_SetWindowPosition(w->sdl.get(), to.x, to.y);
       w->pos = to;
     }
   }

@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "toolkit/sdl/sdl_backend.h"
+#include "toolkit/sdl/sdl_handles.h"
 #include "toolkit/sdl/x11_window.h"
 
 namespace tk {
 
 struct SdlWindow {
-  SDL_Window* sdl = nullptr;
+  sdl::WindowPtr sdl;  // made on first show or draw; let go by destroySdlWindow
   Uint32 sdlId = 0;
   Point pos;  // tracked by us: SDL's copy lags behind its own SDL_SetWindowPosition
   Size size;
   std::vector<Rect> shape;
   bool shaped = false;
-  SDL_Surface* surface = nullptr;  // the last window surface seen, to notice a new one
+  SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
   bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };
@@ -53,12 +54,12 @@ struct SdlBackend::State {
   WindowId nextId = 1;
   std::deque<Event> pending;
 
-  std::map<int, SDL_Cursor*> cursors;
-  SDL_Cursor* arrow = nullptr;
+  std::map<int, sdl::CursorPtr> cursors;
+  sdl::CursorPtr arrow;
   int currentSlot = -1;
 
   std::string title;
-  SDL_Surface* icon = nullptr;
+  sdl::SurfacePtr icon;
 
   bool x11 = false;
   void* display = nullptr;

@@ -5,11 +5,17 @@
 #include <X11/extensions/shape.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace tk::x11 {
 namespace {
 
 Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+struct XFreeDeleter {
+  void operator()(unsigned char* data) const { XFree(data); }
+};
+using XDataPtr = std::unique_ptr<unsigned char, XFreeDeleter>;
 
 int onXError(Display* d, XErrorEvent* e) {
   // A burst of errors (a window destroyed under a move, say) should not flood stderr.
@@ -34,11 +40,11 @@ std::vector<unsigned long> readList(Display* d, Window w, const char* name, Atom
   if (XGetWindowProperty(d, w, prop, 0, 4096, False, type, &actualType, &format, &count, &after,
                          &data) != Success)
     return out;
-  if (data && actualType == type && format == 32) {
+  const XDataPtr owned(data);
+  if (owned && actualType == type && format == 32) {
     auto* values = reinterpret_cast<unsigned long*>(data);  // Xlib widens format 32 to long
     out.assign(values, values + count);
   }
-  if (data) XFree(data);
   return out;
 }
 

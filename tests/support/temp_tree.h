@@ -1,7 +1,10 @@
 #pragma once
 // A folder tree made by a test in a fresh temporary folder, removed afterwards.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace artpack::testing_support {
@@ -10,9 +13,15 @@ class TempTree {
  public:
   TempTree() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "artpack-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a folder in " + tmpl);
+    root_ = tmpl;
   }
-  ~TempTree() { std::filesystem::remove_all(root_); }
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+  ~TempTree() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
   // Creates a file (and its folders) with some bytes.
   void file(const std::string& rel, const std::string& bytes = "x") const {
     const auto p = root_ / rel;
@@ -20,7 +29,9 @@ class TempTree {
     std::ofstream(p, std::ios::binary) << bytes;
   }
   void folder(const std::string& rel) const { std::filesystem::create_directories(root_ / rel); }
+  // The folder, with a trailing '/' to append relative names to.
   std::string path() const { return root_.string() + "/"; }
+  const std::filesystem::path& root() const { return root_; }
 
  private:
   std::filesystem::path root_;

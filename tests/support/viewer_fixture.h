@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "../main/program_fixture.h"
+#include "program_fixture.h"
 #include "toolkit/headless/headless_backend.h"
 
 namespace artpack::testing_support {
+
+inline constexpr tk::Color kRed = tk::rgb(200, 0, 0);
+inline constexpr tk::Color kGreen = tk::rgb(0, 200, 0);
+inline constexpr tk::Color kBlue = tk::rgb(0, 0, 200);
+inline constexpr tk::Color kYellow = tk::rgb(200, 200, 0);
+inline constexpr tk::Color kCyan = tk::rgb(0, 200, 200);
 
 class ViewerFixture : public ProgramFixture {
  protected:
@@ -23,6 +29,20 @@ class ViewerFixture : public ProgramFixture {
     start({"b.mod"});
     f().show();
     pump();
+  }
+  // Three pictures in `folder`: a.png red, b.png green, c.png blue.
+  void threePictures(const std::string& folder) {
+    picture(folder, "a.png", 40, 30, kRed);
+    picture(folder, "b.png", 50, 20, kGreen);
+    picture(folder, "c.png", 60, 60, kBlue);
+  }
+  // The category's button, entry `i` chosen, the preview clicked: `viewer` opens.
+  void openViewer(void (TForm1::*button)(), int i, const tk::Form& viewer) {
+    (f().*button)();
+    choose(i);
+    f().imgboxClick();
+    pump();
+    ASSERT_TRUE(viewer.visible());
   }
   // Delivers everything queued, then composes the windows.
   void pump() {
@@ -49,11 +69,5 @@ class ViewerFixture : public ProgramFixture {
   }
   size_t messages() const { return app.messagesShown().size(); }
 };
-
-inline constexpr tk::Color kRed = tk::rgb(200, 0, 0);
-inline constexpr tk::Color kGreen = tk::rgb(0, 200, 0);
-inline constexpr tk::Color kBlue = tk::rgb(0, 0, 200);
-inline constexpr tk::Color kYellow = tk::rgb(200, 200, 0);
-inline constexpr tk::Color kCyan = tk::rgb(0, 200, 200);
 
 }  // namespace artpack::testing_support
