@@ -14,9 +14,10 @@ set(MAY_USE_viewers toolkit resources media main)
 set(MAY_USE_app toolkit resources audio media player decor main viewers)
 set(MAY_USE_runner toolkit resources audio media player decor main viewers app)
 # The backends are chosen by the programs that start: the real one by app, the headless one
-# by the runner (and the tests); nothing else names them.
+# by the runner (and the tests); apart from the backends' own folders, nothing names them.
 set(BACKEND_toolkit/sdl app)
 set(BACKEND_toolkit/headless runner)
+set(BACKEND_FOLDERS "^src/toolkit/(sdl|fonts|headless)/")
 
 set(failures "")
 # The table itself: everything a folder may use sits below it.
@@ -54,7 +55,7 @@ foreach(folder ${folders})
           list(APPEND failures "${src}: ${folder} may not use ${used}: ${line}")
         endif()
       endif()
-      if(DEFINED BACKEND_${sub} AND NOT folder STREQUAL BACKEND_${sub} AND NOT src MATCHES "^src/${sub}/")
+      if(DEFINED BACKEND_${sub} AND NOT folder STREQUAL BACKEND_${sub} AND NOT src MATCHES "${BACKEND_FOLDERS}")
         list(APPEND failures "${src}: only ${BACKEND_${sub}} names the backend in ${sub}: ${line}")
       endif()
     endforeach()

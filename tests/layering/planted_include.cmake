@@ -6,6 +6,7 @@ set(plants
     "player/player.cpp|main/form1.h"               # a part reaching up to the window
     "toolkit/image.cpp|media/picture_decoder.h"    # the toolkit reaching sideways
     "viewers/form3.cpp|toolkit/sdl/sdl_backend.h"  # logic naming the real backend
+    "toolkit/form.cpp|toolkit/sdl/sdl_backend.h"   # the toolkit's core naming it
 )
 function(run_check root out_result out_text)
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${CHECK}

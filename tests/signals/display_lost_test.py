@@ -43,7 +43,9 @@ def lose_display_after(delay):
     try:
         wait_until(lambda: window_shown(proc.pid, display) or proc.poll() is not None,
                    "the window", timeout=30)
-        check(proc.poll() is None, f"the program ended before the test (exit {proc.poll()})")
+        if proc.poll() is not None:
+            raise Failure(f"the program ended before the test (exit {proc.poll()}): "
+                          f"{proc.stderr.read()!r}")
         time.sleep(delay)
         server.send_signal(signal.SIGKILL)
         server.wait(timeout=10)
