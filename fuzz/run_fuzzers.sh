@@ -49,8 +49,9 @@ summarise_one() {
   local rate edges crashes cpu
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' || echo 0)
   edges=$(grep -o 'cov: [0-9]*' "$work/log.txt" | tail -1 | grep -o '[0-9]*' || echo 0)
-  # Inputs written by this run (crash-, leak-, timeout-, oom-...).
-  crashes=$(grep -c 'Test unit written to' "$work/log.txt" || true)
+  # Inputs written by this run for a fault (crash-, leak-, timeout-, oom-); a slow-unit- is
+  # only an input that took long, which concurrent runs make common.
+  crashes=$(grep -cE 'Test unit written to .*/(crash|leak|timeout|oom)-' "$work/log.txt" || true)
   cpu=$(awk 'NF==2 && $1+0==$1 {printf "%d", $1+$2}' "$work/cpu.txt" 2>/dev/null || echo 0)
   printf "%-14s %8s %8s %10s %8s %8s %s\n" "$t" "$SECONDS_EACH" "${cpu:-0}" "$rate" "$edges" \
     "$crashes" "$work/log.txt" >> "$SUMMARY"
