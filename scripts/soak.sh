@@ -13,10 +13,11 @@ BUILD="${3:-build}"
 [ -f "$BUILD/CMakeCache.txt" ] || bash scripts/build.sh
 cmake --build "$BUILD" -j"$(nproc)" --target artpack-soak >/dev/null
 export SDL_AUDIODRIVER=dummy
-# AddressSanitizer holds up to 256 MiB of freed memory back (its quarantine) by default, and
-# how full that is says nothing of the program's own memory: keep it small, so that the memory
-# figures above mean the same under the sanitizers as without them.
-export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# AddressSanitizer holds up to 256 MiB of freed memory back (its quarantine) by default and
+# keeps freed memory of each size class to itself; how much of that is resident says nothing
+# of the program's own memory. Keep the quarantine small and let free memory go back to the
+# system, so that the memory figures above mean the same under the sanitizers as without them.
+export ASAN_OPTIONS="quarantine_size_mb=16:allocator_release_to_os_interval_ms=500${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start=$(date +%s)
 "$BUILD/src/runner/artpack-soak" --events "$EVENTS" --seed "$SEED" --max-rss-growth 10
