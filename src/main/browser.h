@@ -21,15 +21,15 @@ struct Browser {
   tk::Picture PreviewJpeg, PreviewGif, PreviewPng;  // each keeps the picture it decoded last
 
   tk::StateFields StateFields() const {
-    return {{"GfxFiles", [this] { return GfxFiles; }},
-            {"AsciiFiles", [this] { return AsciiFiles; }},
-            {"CurrentGfx", [this] { return CurrentGfx; }},
-            {"CurrentAscii", [this] { return CurrentAscii; }},
-            {"ListHoldsFiles", [this] { return ListHoldsFiles; }},
-            {"MusicListShown", [this] { return MusicListShown; }},
-            {"GfxShown", [this] { return GfxShown; }},
-            {"AsciiShown", [this] { return AsciiShown; }},
-            {"GfxCategory", [this] { return GfxCategory; }}};
+    return {tk::field("GfxFiles", GfxFiles),
+            tk::field("AsciiFiles", AsciiFiles),
+            tk::field("CurrentGfx", CurrentGfx),
+            tk::field("CurrentAscii", CurrentAscii),
+            tk::field("ListHoldsFiles", ListHoldsFiles),
+            tk::field("MusicListShown", MusicListShown),
+            tk::field("GfxShown", GfxShown),
+            tk::field("AsciiShown", AsciiShown),
+            tk::field("GfxCategory", GfxCategory)};
   }
 };
 

@@ -11,15 +11,15 @@ struct Scenes {
   int WinAni2Frame = 0, WinAni2PauseCount = 0, WinAni2PauseTarget = 0;
 
   tk::StateFields StateFields() const {
-    return {{"IAniFrame", [this] { return IAniFrame; }},
-            {"IAniPauseCount", [this] { return IAniPauseCount; }},
-            {"IAniPauseTarget", [this] { return IAniPauseTarget; }},
-            {"WinAniFrame", [this] { return WinAniFrame; }},
-            {"WinAniPauseCount", [this] { return WinAniPauseCount; }},
-            {"WinAniPauseTarget", [this] { return WinAniPauseTarget; }},
-            {"WinAni2Frame", [this] { return WinAni2Frame; }},
-            {"WinAni2PauseCount", [this] { return WinAni2PauseCount; }},
-            {"WinAni2PauseTarget", [this] { return WinAni2PauseTarget; }}};
+    return {tk::field("IAniFrame", IAniFrame),
+            tk::field("IAniPauseCount", IAniPauseCount),
+            tk::field("IAniPauseTarget", IAniPauseTarget),
+            tk::field("WinAniFrame", WinAniFrame),
+            tk::field("WinAniPauseCount", WinAniPauseCount),
+            tk::field("WinAniPauseTarget", WinAniPauseTarget),
+            tk::field("WinAni2Frame", WinAni2Frame),
+            tk::field("WinAni2PauseCount", WinAni2PauseCount),
+            tk::field("WinAni2PauseTarget", WinAni2PauseTarget)};
   }
 };
 

@@ -133,12 +133,12 @@ void Player::PlayListedFile(int index, const std::string& name, bool isModule) {
 }
 
 tk::StateFields Player::StateFields() const {
-  return {{"MusicFiles", [this] { return MusicFiles; }},
-          {"CurrentTrack", [this] { return CurrentTrack; }},
-          {"CurrentIsModule", [this] { return CurrentIsModule; }},
-          {"Paused", [this] { return Paused; }},
-          {"AudioReady", [this] { return AudioReady; }},
-          {"Volume", [this] { return Volume; }},
+  return {tk::field("MusicFiles", MusicFiles),
+          tk::field("CurrentTrack", CurrentTrack),
+          tk::field("CurrentIsModule", CurrentIsModule),
+          tk::field("Paused", Paused),
+          tk::field("AudioReady", AudioReady),
+          tk::field("Volume", Volume),
           {"MusicHandle", [this] { return MusicHandle != 0; }},
           {"StreamHandle", [this] { return StreamHandle != 0; }}};
 }

@@ -19,4 +19,10 @@ struct StateField {
 
 using StateFields = std::vector<StateField>;
 
+// A field that reads `member` as it is when asked (the owner must outlive the field).
+template <class T>
+StateField field(std::string_view name, const T& member) {
+  return {name, [&member] { return StateValue(member); }};
+}
+
 }  // namespace tk
