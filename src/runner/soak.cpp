@@ -36,27 +36,20 @@ struct Options {
   long rssEvery = 0;         // print the memory in use every so many events
 };
 
-long rssKiB() {
+// A figure in KiB from /proc/self/status: "VmRSS:" (in use now) or "VmHWM:" (the peak).
+long statusKiB(const std::string& field) {
   std::ifstream in("/proc/self/status");
   std::string key;
   long value = 0;
   while (in >> key) {
-    if (key == "VmRSS:") return (in >> value) ? value : 0;
+    if (key == field) return (in >> value) ? value : 0;
     in.ignore(4096, '\n');
   }
   return 0;
 }
 
-long peakRssKiB() {
-  std::ifstream in("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (in >> key) {
-    if (key == "VmHWM:") return (in >> value) ? value : 0;
-    in.ignore(4096, '\n');
-  }
-  return 0;
-}
+long rssKiB() { return statusKiB("VmRSS:"); }
+long peakRssKiB() { return statusKiB("VmHWM:"); }
 
 long median(std::vector<long> v) {
   if (v.empty()) return 0;
