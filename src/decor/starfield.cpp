@@ -117,22 +117,24 @@ tk::DirtyRegion Starfield::Changes(bool fresh) const {
   return changes;
 }
 
-void Starfield::Render(tk::Bitmap& px, const tk::Rect& area,
-                       const std::array<tk::Rect, kStarCount + 1>& streakBounds) const {
-  for (int y = area.top; y < area.bottom; ++y)
-    std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
-  // Higher star numbers draw over lower ones.
-  for (int i = 1; i <= kStarCount; ++i)
-    if (!streakBounds[i].intersect(area).empty()) PlotStreak(px, streaks_[i], area);
-  for (size_t t = 0; t < cells_.size(); ++t) {
-    const tk::Rect cell = LastTextCell[t];
-    const tk::Rect part = cell.intersect(area);
-    if (part.empty()) continue;
-    for (int y = part.top; y < part.bottom; ++y) {
-      const tk::Color* src = cells_[t].row(y - cell.top) + (part.left - cell.left);
-      std::copy(src, src + part.width(), px.row(y) + part.left);
+void Starfield::Render(tk::Bitmap& px, const tk::DirtyRegion& changes, const tk::Rect& clip) const {
+  for (const tk::Rect& area : changes.rects())
+    for (int y = area.top; y < area.bottom; ++y)
+      std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
+  // Every pixel of a streak, old or new, lies in the changed areas (they were marked from the
+  // streaks), so each streak is drawn once rather than once per area. Higher star numbers
+  // draw over lower ones; the texts over all stars.
+  for (int i = 1; i <= kStarCount; ++i) PlotStreak(px, streaks_[i], clip);
+  for (const tk::Rect& area : changes.rects())
+    for (size_t t = 0; t < cells_.size(); ++t) {
+      const tk::Rect cell = LastTextCell[t];
+      const tk::Rect part = cell.intersect(area);
+      if (part.empty()) continue;
+      for (int y = part.top; y < part.bottom; ++y) {
+        const tk::Color* src = cells_[t].row(y - cell.top) + (part.left - cell.left);
+        std::copy(src, src + part.width(), px.row(y) + part.left);
+      }
     }
-  }
 }
 
 void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
@@ -187,10 +189,9 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
                      shown_.lock().get() != &px;
   tk::DirtyRegion changes = Changes(fresh);
-  changes.clipTo(tk::Rect{0, 0, w, h}.intersect(px.bounds()));
-  std::array<tk::Rect, kStarCount + 1> streakBounds;
-  for (int i = 1; i <= kStarCount; ++i) streakBounds[i] = streaks_[i].bounds();
-  for (const tk::Rect& r : changes.rects()) Render(px, r, streakBounds);
+  const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
+  changes.clipTo(clip);
+  Render(px, changes, clip);
   for (const tk::Rect& r : changes.rects()) box.markChanged(r);
   shownStreaks_ = streaks_;
   shownCells_ = LastTextCell;

@@ -92,10 +92,8 @@ class Starfield {
 
  private:
   void PlaceText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
-  // Draws every pixel of `area` of the frame anew.
-  // `streakBounds`: each of this frame's streaks' bounds, worked out once for all areas.
-  void Render(tk::Bitmap& px, const tk::Rect& area,
-              const std::array<tk::Rect, kStarCount + 1>& streakBounds) const;
+  // Draws every pixel of the changed areas of the frame anew; nothing outside them changes.
+  void Render(tk::Bitmap& px, const tk::DirtyRegion& changes, const tk::Rect& clip) const;
   // Where this frame differs from the one the box holds (all of it when the box holds another).
   tk::DirtyRegion Changes(bool fresh) const;
 

@@ -37,6 +37,14 @@ class Backend {
   // False where the display cannot shape windows: the toolkit then paints the cut-away area
   // black itself.
   virtual bool shapeSupported() const { return true; }
+  // Pixels of the window itself that its frame can be composed in, so that present() has
+  // nothing to copy; null where there are none (the frame is then the form's own). They stay
+  // valid until the next call for the window; `fresh` is set when they no longer hold what
+  // was composed in them before (new, or the window was resized).
+  virtual Bitmap* windowPixels(WindowId id, Size size, bool& fresh) {
+    (void)id, (void)size, (void)fresh;
+    return nullptr;
+  }
   // Shows the parts `dirty` (client coordinates) of the window's composed frame.
   virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;
   void present(WindowId id, const Bitmap& frame, const Rect& dirty) {

@@ -12,6 +12,53 @@ Bitmap::Bitmap(int width, int height, Color fill)
   px_.reserve(count);
   prefaultLarge(px_.data(), count * sizeof(Color));
   px_.assign(count, fill);
+  data_ = px_.data();
+}
+
+Bitmap Bitmap::view(Color* pixels, int width, int height) {
+  Bitmap b;
+  b.w_ = pixels ? std::max(width, 0) : 0;
+  b.h_ = pixels ? std::max(height, 0) : 0;
+  b.data_ = pixels;
+  return b;
+}
+
+Bitmap::Bitmap(const Bitmap& o) : w_(o.w_), h_(o.h_), alpha_(o.alpha_) {
+  px_.assign(o.data_, o.data_ + size_t(o.w_) * o.h_);
+  data_ = px_.data();
+}
+
+Bitmap::Bitmap(Bitmap&& o) noexcept
+    : w_(o.w_), h_(o.h_), alpha_(std::move(o.alpha_)) {
+  const bool view = o.isView();
+  px_ = std::move(o.px_);
+  data_ = view ? o.data_ : px_.data();
+  o.w_ = o.h_ = 0;
+  o.data_ = nullptr;
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& o) {
+  if (this != &o) *this = Bitmap(o);
+  return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
+  if (this == &o) return *this;
+  const bool view = o.isView();
+  w_ = o.w_;
+  h_ = o.h_;
+  px_ = std::move(o.px_);
+  alpha_ = std::move(o.alpha_);
+  data_ = view ? o.data_ : px_.data();
+  o.w_ = o.h_ = 0;
+  o.data_ = nullptr;
+  return *this;
+}
+
+bool Bitmap::operator==(const Bitmap& o) const {
+  if (w_ != o.w_ || h_ != o.h_ || alpha_ != o.alpha_) return false;
+  const size_t count = size_t(w_) * h_;
+  return count == 0 || std::equal(data_, data_ + count, o.data_);
 }
 
 void Bitmap::resize(int width, int height, Color fill) {
@@ -22,12 +69,13 @@ void Bitmap::resize(int width, int height, Color fill) {
   if (!alpha_.empty()) alpha.assign(size_t(width) * height, 255);
   for (int y = 0; y < std::min(height, h_); ++y)
     for (int x = 0; x < std::min(width, w_); ++x) {
-      px[size_t(y) * width + x] = px_[size_t(y) * w_ + x];
+      px[size_t(y) * width + x] = data_[size_t(y) * w_ + x];
       if (!alpha.empty()) alpha[size_t(y) * width + x] = alpha_[size_t(y) * w_ + x];
     }
   w_ = width;
   h_ = height;
   px_ = std::move(px);
+  data_ = px_.data();
   alpha_ = std::move(alpha);
 }
 

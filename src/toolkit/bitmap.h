@@ -2,6 +2,8 @@
 // A 24-bit picture in memory: rows top to bottom, one 0x00RRGGBB word per pixel.
 // An optional alpha plane serves pictures decoded with transparency (PNG alpha, GIF
 // transparent index); drawing code that does not care ignores it.
+// A bitmap normally owns its pixels; a view (Bitmap::view) draws into pixels owned elsewhere,
+// such as a window's own, and becomes an owning bitmap again when copied or resized.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,13 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = colors::white);
+  // Rows of `width` pixels, one after the other, that outlive the view.
+  static Bitmap view(Color* pixels, int width, int height);
+  Bitmap(const Bitmap& o);
+  Bitmap(Bitmap&& o) noexcept;
+  Bitmap& operator=(const Bitmap& o);
+  Bitmap& operator=(Bitmap&& o) noexcept;
+  bool isView() const { return data_ != nullptr && data_ != px_.data(); }
 
   int width() const { return w_; }
   int height() const { return h_; }
@@ -21,12 +30,12 @@ class Bitmap {
   Rect bounds() const { return {0, 0, w_, h_}; }
   bool empty() const { return w_ == 0 || h_ == 0; }
 
-  Color pixel(int x, int y) const { return px_[size_t(y) * w_ + x]; }
-  void setPixel(int x, int y, Color c) { px_[size_t(y) * w_ + x] = c; }
-  Color* row(int y) { return px_.data() + size_t(y) * w_; }
-  const Color* row(int y) const { return px_.data() + size_t(y) * w_; }
-  Color* data() { return px_.data(); }
-  const Color* data() const { return px_.data(); }
+  Color pixel(int x, int y) const { return data_[size_t(y) * w_ + x]; }
+  void setPixel(int x, int y, Color c) { data_[size_t(y) * w_ + x] = c; }
+  Color* row(int y) { return data_ + size_t(y) * w_; }
+  const Color* row(int y) const { return data_ + size_t(y) * w_; }
+  Color* data() { return data_; }
+  const Color* data() const { return data_; }
 
   // Alpha plane, 0 transparent .. 255 opaque; empty when the picture is fully opaque.
   bool hasAlpha() const { return !alpha_.empty(); }
@@ -37,13 +46,12 @@ class Bitmap {
   // Resizing keeps the overlapping top-left part and fills the rest.
   void resize(int width, int height, Color fill = colors::white);
 
-  bool operator==(const Bitmap& o) const {
-    return w_ == o.w_ && h_ == o.h_ && px_ == o.px_ && alpha_ == o.alpha_;
-  }
+  bool operator==(const Bitmap& o) const;
 
  private:
   int w_ = 0, h_ = 0;
-  std::vector<Color> px_;
+  std::vector<Color> px_;  // the pixels, unless this is a view
+  Color* data_ = nullptr;   // px_.data() or the viewed pixels
   std::vector<uint8_t> alpha_;
 };
 

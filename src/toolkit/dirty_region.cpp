@@ -1,6 +1,6 @@
 #include "toolkit/dirty_region.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace tk {
 namespace {
@@ -9,9 +9,13 @@ long areaOf(const Rect& r) { return r.empty() ? 0 : long(r.width()) * r.height()
 
 }  // namespace
 
-// Pixels saved (positive) or added (negative) by treating a and b as one rectangle.
-long DirtyRegion::joinGain(const Rect& a, const Rect& b) const {
-  return areaOf(a) + areaOf(b) + rectCost_ - areaOf(a.unite(b));
+// Pixels saved (positive) or added (negative) by treating a and b as one rectangle. Both are
+// non-empty here, so their union is simply the extremes of both.
+long DirtyRegion::joinGain(size_t i, const Rect& r, long areaR) const {
+  const Rect& e = rects_[i];
+  const long unionArea = long(std::max(e.right, r.right) - std::min(e.left, r.left)) *
+                         (std::max(e.bottom, r.bottom) - std::min(e.top, r.top));
+  return areas_[i] + areaR + rectCost_ - unionArea;
 }
 
 void DirtyRegion::add(const Rect& rect) {
@@ -19,29 +23,43 @@ void DirtyRegion::add(const Rect& rect) {
   if (r.empty()) return;
   // Join with whatever makes it cheaper, again with the grown rectangle, until nothing does;
   // when the list is full, with the rectangle that costs least to join. Changes come in
-  // runs of neighbours, so the newest rectangles are tried first.
+  // runs of neighbours, so the newest rectangle that pays off is taken. A rectangle that
+  // holds the new one always pays off, so that case is found on the way.
   for (;;) {
+    const long areaR = areaOf(r);
     size_t join = rects_.size();
-    long bestGain = std::numeric_limits<long>::min();
+    long bestGain = 0;
+    bool paysOff = false;
     for (size_t i = rects_.size(); i-- > 0;) {
-      const Rect& e = rects_[i];
-      if (e.covers(r)) return;
-      const long gain = r.covers(e) ? std::numeric_limits<long>::max() : joinGain(e, r);
-      if (gain > bestGain) bestGain = gain, join = i;
-      if (gain >= 0) break;
+      const long gain = joinGain(i, r, areaR);
+      if (gain >= 0) {
+        join = i;
+        paysOff = true;
+        break;
+      }
+      // Among rectangles that do not pay off, the least costly; the newest of equals.
+      if (join == rects_.size() || gain > bestGain) bestGain = gain, join = i;
     }
-    if (join == rects_.size() || (bestGain < 0 && rects_.size() < maxRects_)) break;
+    if (join == rects_.size() || (!paysOff && rects_.size() < maxRects_)) break;
+    if (rects_[join].covers(r)) return;
     r = r.unite(rects_[join]);
     rects_.erase(rects_.begin() + long(join));
+    areas_.erase(areas_.begin() + long(join));
   }
   rects_.push_back(r);
+  areas_.push_back(areaOf(r));
 }
 
 void DirtyRegion::clipTo(const Rect& clip) {
-  std::vector<Rect> kept;
+  size_t kept = 0;
   for (const Rect& r : rects_)
-    if (const Rect c = r.intersect(clip); !c.empty()) kept.push_back(c);
-  rects_ = std::move(kept);
+    if (const Rect c = r.intersect(clip); !c.empty()) {
+      rects_[kept] = c;
+      areas_[kept] = areaOf(c);
+      ++kept;
+    }
+  rects_.resize(kept);
+  areas_.resize(kept);
 }
 
 bool DirtyRegion::intersects(const Rect& r) const {
@@ -52,7 +70,7 @@ bool DirtyRegion::intersects(const Rect& r) const {
 
 long DirtyRegion::area() const {
   long n = 0;
-  for (const Rect& r : rects_) n += areaOf(r);
+  for (long a : areas_) n += a;
   return n;
 }
 

@@ -21,7 +21,10 @@ class DirtyRegion {
       : rectCost_(rectCost), maxRects_(maxRects) {}
 
   void add(const Rect& r);
-  void clear() { rects_.clear(); }
+  void clear() {
+    rects_.clear();
+    areas_.clear();
+  }
   bool empty() const { return rects_.empty(); }
   const std::vector<Rect>& rects() const { return rects_; }
   // Keeps only what lies inside `r`.
@@ -31,11 +34,12 @@ class DirtyRegion {
   long area() const;
 
  private:
-  long joinGain(const Rect& a, const Rect& b) const;
+  long joinGain(size_t i, const Rect& r, long areaR) const;
 
   long rectCost_;
   size_t maxRects_;  // beyond this many rectangles the cheapest pair is joined
   std::vector<Rect> rects_;
+  std::vector<long> areas_;  // of rects_, kept beside them for the scan in add()
 };
 
 }  // namespace tk

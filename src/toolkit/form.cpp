@@ -111,31 +111,52 @@ void Form::setFocus(Control* control) {
 }
 
 Bitmap& Form::pixels() const {
-  if (frame_.size() != size_) frame_.resize(size_.w, size_.h, color);
+  // A shown window's own pixels where the display lets us draw in them: nothing to copy on
+  // present. New ones hold nothing composed yet.
+  bool fresh = false;
+  if (visible_)
+    if (Bitmap* own = app_.backend().windowPixels(window_, size_, fresh)) {
+      if (fresh) recomposeAll_ = true;
+      return *own;
+    }
+  if (frame_.size() != size_) {
+    frame_.resize(size_.w, size_.h, color);
+    recomposeAll_ = true;
+  }
   return frame_;
 }
 
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
 
 void Form::update() {
+  // A hidden window is composed in full when it is shown.
+  if (!visible_) return;
+  Bitmap& frame = pixels();
+  if (recomposeAll_) {
+    recomposeAll_ = false;
+    invalidateAll();
+  }
   // The frame may have shrunk since the area was marked.
   dirty_.clipTo(bounds());
   if (dirty_.empty()) return;
   const std::vector<Rect> areas = dirty_.rects();
   dirty_.clear();
-  for (const Rect& area : areas) compose(area);
-  if (visible_) app_.backend().present(window_, pixels(), areas);
-}
-
-void Form::compose(const Rect& area) {
-  Bitmap& frame = pixels();
-  // Back to front: plain controls, then windowed ones. Painting starts at the front-most
-  // control that covers the whole area with opaque pixels; nothing beneath it would show.
-  std::vector<Control*> order;
+  // Back to front: plain controls, then windowed ones; the same for every piece.
+  paintOrder_.clear();
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& c : controls_)
-      if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(area).empty())
-        order.push_back(c.get());
+      if (c->visible() && c->windowed() == (pass == 1)) paintOrder_.push_back(c.get());
+  for (const Rect& area : areas) compose(frame, area);
+  app_.backend().present(window_, frame, areas);
+}
+
+void Form::compose(Bitmap& frame, const Rect& area) {
+  std::vector<Control*>& order = composeScratch_;
+  order.clear();
+  for (Control* c : paintOrder_)
+    if (!c->bounds().intersect(area).empty()) order.push_back(c);
+  // Painting starts at the front-most control that covers the whole area with opaque
+  // pixels; nothing beneath it would show.
   size_t first = order.size();
   while (first > 0 && !order[first - 1]->opaqueOver(area)) --first;
   if (first == 0) {
@@ -146,13 +167,12 @@ void Form::compose(const Rect& area) {
   }
   for (size_t i = first; i < order.size(); ++i)
     order[i]->paint(frame, order[i]->bounds().intersect(area));
-  paintOutsideShape(area);
+  paintOutsideShape(frame, area);
 }
 
-void Form::paintOutsideShape(const Rect& area) {
+void Form::paintOutsideShape(Bitmap& frame, const Rect& area) {
   // Where the display cannot cut the outline, what lies outside it is painted black.
   if (!shape_.empty() && !app_.backend().shapeSupported()) {
-    Bitmap& frame = pixels();
     for (int y = area.top; y < area.bottom; ++y) {
       std::vector<char> inside(area.width(), 0);
       for (const Rect& r : shape_) {

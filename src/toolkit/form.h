@@ -100,8 +100,8 @@ class Form {
   // The frame's pixels, made (or resized) when first needed: a window never shown costs none.
   Bitmap& pixels() const;
   Rect bounds() const { return {0, 0, size_.w, size_.h}; }
-  void compose(const Rect& area);
-  void paintOutsideShape(const Rect& area);
+  void compose(Bitmap& frame, const Rect& area);
+  void paintOutsideShape(Bitmap& frame, const Rect& area);
   void setPointerCursor(int slot);
   void dispatchMouse(const Event& e);
   void dispatchKey(const Event& e);
@@ -110,9 +110,12 @@ class Form {
   std::string name_;
   WindowId window_;
   Size size_;
-  mutable Bitmap frame_;
+  mutable Bitmap frame_;  // unless the backend lends the window's own pixels
+  mutable bool recomposeAll_ = false;  // the frame holds nothing composed yet
   DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;
+  // Visible controls back to front, and the ones under one piece: kept to spare allocations.
+  std::vector<Control*> paintOrder_, composeScratch_;
   std::vector<Rect> shape_;
   bool visible_ = false;
   bool shownOnce_ = false;

@@ -20,6 +20,7 @@ class StarfieldTest : public ::testing::Test {
     imgbox.center = true;
     imgbox.proportional = true;
     field.InitStarfield(random, 12345, kW, kH);
+    form.show();  // a window is composed while it is shown
   }
 
   void Frames(int n) {

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PictureBoxTest : public testing::Test {
  protected:
+  PictureBoxTest() { form.show(); }  // a window is composed while it is shown
   HeadlessBackend backend;
   Application app{backend};
   Form form{app, "F", {100, 80}};

@@ -51,6 +51,9 @@ sdl::SurfacePtr toArgbSurface(const Bitmap& b) {
 void destroySdlWindow(SdlWindow& w) {
   if (!w.sdl) return;
   if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
+  w.direct = Bitmap();  // the pixels go with the window
+  w.surface = nullptr;
+  w.surfacePixels = nullptr;
   w.sdl.reset();
 }
 
@@ -201,21 +204,60 @@ void SdlBackend::setShape(WindowId id, const std::vector<Rect>& shape) {
   reapplyShape(*s_, *w);
 }
 
+namespace {
+
+// The window's surface (SDL makes a new one after a resize); true in `renewed` when it is not
+// the one seen last time.
+SDL_Surface* currentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, bool& renewed) {
+  realize(s, id, w);
+  SDL_Surface* surface = SDL_GetWindowSurface(w.sdl.get());
+  renewed = false;
+  if (!surface) return nullptr;
+  // A new surface may come back at the old address: its size and pixels tell it apart.
+  const Size size{surface->w, surface->h};
+  if (surface != w.surface || size != w.surfaceSize || surface->pixels != w.surfacePixels) {
+    renewed = true;
+    w.surface = surface;
+    w.surfaceSize = size;
+    w.surfacePixels = surface->pixels;
+    w.direct = Bitmap();
+    reapplyShape(s, w);
+  }
+  return surface;
+}
+
+}  // namespace
+
+Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return nullptr;
+  bool renewed = false;
+  SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
+  // Our pixels are 0x00RRGGBB words in rows without padding: the window's own pixels at depth
+  // 24 are exactly that, and the frame is composed right there.
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
+      surface->pitch != surface->w * 4 || surface->w != size.w || surface->h != size.h)
+    return nullptr;
+  if (renewed || w->direct.empty()) {
+    w->direct = Bitmap::view(static_cast<Color*>(surface->pixels), surface->w, surface->h);
+    fresh = true;
+  }
+  return &w->direct;
+}
+
 void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
-  realize(*s_, id, *w);
-  SDL_Surface* surface = SDL_GetWindowSurface(w->sdl.get());  // re-created by SDL after a resize
+  bool renewed = false;
+  SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
   if (!surface) return;
-  if (surface != w->surface) {
-    w->surface = surface;
-    reapplyShape(*s_, *w);
-  }
+  // Composed in the window's own pixels: nothing to copy.
+  const bool inPlace = !renewed && &frame == &w->direct;
   const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
   // The changed pieces are copied as they are; the display server gets them in few requests,
   // each of which costs it far more than a few thousand pixels.
   DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (!inPlace && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
   // as they are; any other surface format is converted.
   const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888;
@@ -223,6 +265,8 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   for (const Rect& d : dirty) {
     const Rect r = d.intersect(visible);
     if (r.empty()) continue;
+    upload.add(r);
+    if (inPlace) continue;
     auto* dst = static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp;
     if (sameFormat) {
       for (int y = r.top; y < r.bottom; ++y, dst += surface->pitch)
@@ -231,9 +275,8 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
       SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
                         frame.width() * 4, surface->format->format, dst, surface->pitch);
     }
-    upload.add(r);
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!inPlace && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   std::vector<SDL_Rect> rects;
   for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl.get(), rects.data(), int(rects.size()));

@@ -23,6 +23,7 @@ class SdlBackend : public Backend {
   void setBounds(WindowId id, const Rect& screenRect) override;
   Point windowPosition(WindowId id) override;
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
+  Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
   using Backend::present;
   void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
 

@@ -21,6 +21,9 @@ struct SdlWindow {
   std::vector<Rect> shape;
   bool shaped = false;
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
+  Size surfaceSize;
+  void* surfacePixels = nullptr;
+  Bitmap direct;                   // a view of that surface's pixels, when the form draws there
   bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };
