@@ -13,6 +13,9 @@ namespace {
 // While a move or a drag SDL does not follow runs, the loop wakes this often to follow the
 // pointer.
 constexpr int64_t kPointerPollMs = 5;
+// SDL learns of some things only when asked, not through the display connection: SIGINT and
+// SIGTERM become a quit then. Asked at least this often while we sleep on the connection.
+constexpr int64_t kAskSdlEveryMs = 50;
 
 struct KeyEntry {
   SDL_Keycode sdl;
@@ -235,8 +238,24 @@ bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
     if (s_->move.active || s_->move.awaitingRelease || heldNeedsPolling(*s_))
       wait = std::min(wait, kPointerPollMs);
     SDL_Event e;
-    bool got = wait <= 0 ? SDL_PollEvent(&e)
-                         : SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, 1 << 30)));
+    // Events SDL holds already need no trip to the display.
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      translate(*s_, e);
+      continue;
+    }
+    const int waitMs = int(std::min<int64_t>(wait, 1 << 30));
+    // On X we sleep on the connection ourselves: SDL's own wait reads it over and over, some
+    // twenty system calls a frame where one will do.
+    const int64_t now = nowMs();
+    if (wait > 0 && s_->display && now < s_->askSdlAt) {
+      const int sleepMs = int(std::min<int64_t>(waitMs, s_->askSdlAt - now));
+      if (!x11::waitForInput(s_->display, std::max(sleepMs, 1))) {
+        if (nowMs() >= deadlineMs) return false;
+        continue;
+      }
+    }
+    s_->askSdlAt = now + kAskSdlEveryMs;
+    bool got = wait <= 0 || s_->display ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
     if (got) {
       translate(*s_, e);
       continue;

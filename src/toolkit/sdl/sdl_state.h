@@ -66,6 +66,7 @@ struct SdlBackend::State {
 
   bool x11 = false;
   void* display = nullptr;
+  int64_t askSdlAt = 0;  // when SDL is asked for events next even if the display sent nothing
   x11::ShapeSupport shape;
   bool warnedNoShape = false;
   bool wmPresent = false;

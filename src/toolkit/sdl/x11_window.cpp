@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
+#include <poll.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -149,6 +151,16 @@ void askWmToActivate(Handle h) {
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &ev);
   XFlush(d);
+}
+
+bool waitForInput(void* display, int timeoutMs) {
+  auto* d = static_cast<Display*>(display);
+  XFlush(d);
+  if (XEventsQueued(d, QueuedAlready) > 0) return true;  // read already, with some reply
+  pollfd p{ConnectionNumber(d), POLLIN, 0};
+  // Readable, broken or interrupted by a signal (SDL turns SIGINT and SIGTERM into a quit
+  // when asked next): SDL has to look.
+  return poll(&p, 1, timeoutMs) != 0;
 }
 
 bool queryPointer(void* display, PointerState& out) {

@@ -46,6 +46,11 @@ bool markFullScreen(Handle h);
 // active one.
 void askWmToActivate(Handle h);
 
+// Sends what Xlib holds back, then sleeps until the display has something for us or
+// `timeoutMs` passes. False only when the time passed with nothing to read: SDL then has
+// nothing new either, and asking it (several reads of the connection) can be spared.
+bool waitForInput(void* display, int timeoutMs);
+
 struct PointerState {
   Point root;
   bool anyButton = false;
