@@ -4,12 +4,14 @@
 Starts one Xvfb (1024x768x24, black root) and measures, one after the other:
   - exec -> first visible frame of the anchor (build/bench/desktop/sdl_anchor) and of the
     program (build/release/kryla-artpack), several runs each, min and median;
-  - CPU % of one core of the anchor and of Xvfb over the window (default 20 s);
+  - CPU % of one core of the anchor and of Xvfb over the window (default 20 s: half of it
+    before the program runs, half after);
   - the same for the program in three states: at rest (credits screen, analyser, ticker,
     theme), with a picture in the preview (GFX button), and with the full-screen viewer open
     (a click on the preview); the program's audio thread is reported apart;
   - audio_bench's CPU per second of playback, for comparison with the audio thread;
   - the frame-identity check over all recorded frames (frame_tests).
+The pointer rests in a screen corner, off the windows, while CPU is measured (park_pointer).
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--startups 7]
 """
@@ -98,6 +100,15 @@ def click(env, point):
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
 
 
+def park_pointer(env):
+    """The pointer to a screen corner, off both windows, as a user watching leaves it. Xvfb
+    draws the pointer itself: under a pointer that sits over the animation it would take the
+    pointer off and put it back on every frame, which measures the pointer's picture (ours
+    differs from the anchor's) rather than the drawing, and no display with a hardware pointer
+    does that."""
+    subprocess.run(["xdotool", "mousemove", "0", str(SCREEN[1] - 1)], env=env, check=True)
+
+
 def audio_bench_percent(build):
     exe = os.path.join(build, "bench/audio/audio_bench")
     out = subprocess.run([exe, "--benchmark_filter=BM_EngineModuleSecond"],
@@ -144,13 +155,17 @@ def main():
             starts["program"].append(first_frame(probe, [program], prog_dir, env))
             time.sleep(0.3)
 
-        # The anchor: one state.
-        proc = subprocess.Popen([anchor], cwd=prog_dir, env=env)
-        time.sleep(2)
-        m = cpu_over([proc.pid, xvfb.pid], a.seconds)
-        proc.terminate(); proc.wait()
-        anchor_cpu = sum(m[proc.pid].values())
-        anchor_x = sum(m[xvfb.pid].values())
+        # The anchor: one state, measured before and after the program (the mean of both), so
+        # that a machine that gets busier or quieter meanwhile moves both sides alike.
+        def measure_anchor():
+            proc = subprocess.Popen([anchor], cwd=prog_dir, env=env)
+            time.sleep(2)
+            park_pointer(env)
+            m = cpu_over([proc.pid, xvfb.pid], a.seconds / 2)
+            proc.terminate(); proc.wait()
+            return sum(m[proc.pid].values()), sum(m[xvfb.pid].values())
+
+        anchor_runs = [measure_anchor()]
 
         # The program: rest, picture in the preview, full-screen viewer.
         proc = subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
@@ -160,10 +175,14 @@ def main():
             if action:
                 click(env, action)
                 time.sleep(2)
+            park_pointer(env)
             m = cpu_over([proc.pid, xvfb.pid], a.seconds)
             main_cpu, audio_cpu = split_audio(m[proc.pid])
             rows.append((state, main_cpu, audio_cpu, sum(m[xvfb.pid].values())))
         proc.terminate(); proc.wait()
+        anchor_runs.append(measure_anchor())
+        anchor_cpu = statistics.mean(r[0] for r in anchor_runs)
+        anchor_x = statistics.mean(r[1] for r in anchor_runs)
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -52,6 +52,7 @@ void destroySdlWindow(SdlWindow& w) {
   if (!w.sdl) return;
   if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
   w.direct = Bitmap();  // the pixels go with the window
+  w.shared.reset();
   w.surface = nullptr;
   w.surfacePixels = nullptr;
   w.sdl.reset();
@@ -231,6 +232,17 @@ SDL_Surface* currentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, boo
 Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
   SdlWindow* w = s_->find(id);
   if (!w) return nullptr;
+  realize(*s_, id, *w);
+  // On X, memory shared with the server, of the form's size.
+  if (w->x.window && !w->sharedRefused) {
+    if (!w->shared || w->shared->size() != size) {
+      w->shared.reset();
+      w->shared = x11::SharedFrame::create(w->x, size);
+      w->sharedRefused = !w->shared;
+      fresh = w->shared != nullptr;
+    }
+    if (w->shared) return &w->shared->pixels();
+  }
   bool renewed = false;
   SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
   // Our pixels are 0x00RRGGBB words in rows without padding: the window's own pixels at depth
@@ -248,15 +260,20 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
 void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
+  // The changed pieces go to the display server in few requests, each of which costs it far
+  // more than a few thousand pixels.
+  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
+  if (w->shared && &frame == &w->shared->pixels()) {
+    for (const Rect& d : dirty) upload.add(d.intersect(frame.bounds()));
+    w->shared->put(upload.rects());
+    return;
+  }
   bool renewed = false;
   SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
   if (!surface) return;
   // Composed in the window's own pixels: nothing to copy.
   const bool inPlace = !renewed && &frame == &w->direct;
   const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
-  // The changed pieces are copied as they are; the display server gets them in few requests,
-  // each of which costs it far more than a few thousand pixels.
-  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
   if (!inPlace && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
   // as they are; any other surface format is converted.

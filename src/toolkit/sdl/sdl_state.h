@@ -9,6 +9,7 @@
 
 #include "toolkit/sdl/sdl_backend.h"
 #include "toolkit/sdl/sdl_handles.h"
+#include "toolkit/sdl/x11_shared_frame.h"
 #include "toolkit/sdl/x11_window.h"
 
 namespace tk {
@@ -24,6 +25,8 @@ struct SdlWindow {
   Size surfaceSize;
   void* surfacePixels = nullptr;
   Bitmap direct;                   // a view of that surface's pixels, when the form draws there
+  std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
+  bool sharedRefused = false;                // the display could not give us one: SDL's surface
   bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };

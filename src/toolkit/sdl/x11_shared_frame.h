@@ -1,0 +1,38 @@
+#pragma once
+// A window's pixels in memory the X server reads directly (MIT-SHM), uploaded without a round
+// trip. SDL's own window surface waits for the server after every upload (XSync); at a
+// hundred frames a second that wait costs the program and the server more than the drawing.
+// Without the wait, the server may read a piece of the next frame early; every pixel a
+// frame changes is uploaded with that frame, so what shows is right once each upload lands.
+#include <memory>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/sdl/x11_window.h"
+
+namespace tk::x11 {
+
+class SharedFrame {
+ public:
+  // Null where it cannot be had: no MIT-SHM (a display on another machine), a visual other
+  // than 24-bit 0x00RRGGBB, or the server refusing the memory.
+  static std::unique_ptr<SharedFrame> create(Handle window, Size size);
+  ~SharedFrame();
+  SharedFrame(const SharedFrame&) = delete;
+  SharedFrame& operator=(const SharedFrame&) = delete;
+
+  Size size() const { return size_; }
+  // The pixels, rows without padding, as a view that draws into them.
+  Bitmap& pixels() { return view_; }
+  // Sends the rectangles to the window; returns without waiting for the server.
+  void put(const std::vector<Rect>& rects);
+
+ private:
+  struct Parts;
+  explicit SharedFrame(std::unique_ptr<Parts> parts, Size size);
+  std::unique_ptr<Parts> parts_;
+  Size size_;
+  Bitmap view_;
+};
+
+}  // namespace tk::x11
