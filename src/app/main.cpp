@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_sdl.h"
+#include "audio/module_preload.h"
+#include "main/catalogue.h"
 #include "main/content_paths.h"
 #include "app/program.h"
 #include "toolkit/application.h"
@@ -30,6 +32,8 @@ void NoteMissingContent() {
 int main(int argc, char** argv) {
   if (auto status = artpack::AnswerCommandLine(argc, argv, stdout)) return *status;
   NoteMissingContent();
+  // The theme plays as the window shows: parse it while the display is being opened.
+  audio::PreloadModule(artpack::ContentPath(artpack::kMusicFolder, artpack::kThemeName));
   try {
     auto backend = tk::makeSdlBackend();
     tk::Application app(*backend);

@@ -14,7 +14,6 @@
 namespace audio {
 namespace {
 
-constexpr size_t kMaxModuleBytes = size_t(64) << 20;
 constexpr size_t kMaxStreamBytes = size_t(512) << 20;
 
 class Engine : public AudioEngine {

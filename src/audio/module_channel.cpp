@@ -7,6 +7,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output.h"
+#include "audio/module_preload.h"
 
 namespace audio {
 namespace {
@@ -17,11 +18,6 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return traits_type::not_eof(c); }
 };
 
-std::ostream& nullLog() {
-  static NullBuffer buffer;
-  static std::ostream stream(&buffer);
-  return stream;
-}
 
 class ModuleChannel : public Channel {
  public:
@@ -67,9 +63,17 @@ ModuleRenderSettings moduleSettingsFor(uint32_t flags, bool isAmigaMod) {
   return s;
 }
 
+std::ostream& moduleLog() {
+  static NullBuffer buffer;
+  static std::ostream stream(&buffer);
+  return stream;
+}
+
 std::unique_ptr<Channel> openModule(const std::vector<unsigned char>& bytes, uint32_t flags) {
   try {
-    auto mod = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), nullLog());
+    // Parsed already when the program preloaded this very file.
+    std::unique_ptr<openmpt::module> mod = TakePreloadedModule(bytes);
+    if (!mod) mod = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), moduleLog());
     const auto s = moduleSettingsFor(flags, mod->get_metadata("type") == "mod");
     mod->set_repeat_count(s.repeatCount);
     mod->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, s.volumeRamping);

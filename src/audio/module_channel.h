@@ -1,7 +1,9 @@
 // Tracker modules (XM, MOD, IT, S3M, ...) through libopenmpt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,11 @@ struct ModuleRenderSettings {
   bool amigaResampler = false;
 };
 ModuleRenderSettings moduleSettingsFor(uint32_t flags, bool isAmigaMod);
+
+// The largest module file that is read.
+inline constexpr size_t kMaxModuleBytes = size_t(64) << 20;
+// Where libopenmpt's messages go: nowhere. Lives as long as the program (modules keep it).
+std::ostream& moduleLog();
 
 // Null when libopenmpt does not take the data as a module.
 std::unique_ptr<Channel> openModule(const std::vector<unsigned char>& bytes, uint32_t flags);

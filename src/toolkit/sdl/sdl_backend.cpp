@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -104,6 +105,11 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
+  // SDL opens Xlib's input method, which reads the locale's whole table of compose sequences
+  // (thousands of lines, some 10 ms of the start-up) for text typed with a compose or dead
+  // key. Nothing here takes typed text beyond single keys, so the table is left empty, unless
+  // the user names one.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(
         std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +

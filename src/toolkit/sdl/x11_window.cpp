@@ -155,7 +155,7 @@ void askWmToActivate(Handle h) {
 
 bool waitForInput(void* display, int timeoutMs) {
   auto* d = static_cast<Display*>(display);
-  XFlush(d);
+  if (hasPendingOutput(d)) XFlush(d);
   if (XEventsQueued(d, QueuedAlready) > 0) return true;  // read already, with some reply
   pollfd p{ConnectionNumber(d), POLLIN, 0};
   // Readable, broken or interrupted by a signal (SDL turns SIGINT and SIGTERM into a quit

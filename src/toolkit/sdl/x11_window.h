@@ -50,6 +50,8 @@ void askWmToActivate(Handle h);
 // `timeoutMs` passes. False only when the time passed with nothing to read: SDL then has
 // nothing new either, and asking it (several reads of the connection) can be spared.
 bool waitForInput(void* display, int timeoutMs);
+// True when Xlib holds requests it has not sent yet (x11_pending_output.cpp).
+bool hasPendingOutput(void* display);
 
 struct PointerState {
   Point root;
