@@ -45,6 +45,12 @@ class Backend {
     (void)id, (void)size, (void)fresh;
     return nullptr;
   }
+  // True while nothing of the window shows (another window lies over all of it): its frame
+  // need not be composed. When it shows again the backend sends an Expose.
+  virtual bool windowCovered(WindowId id) {
+    (void)id;
+    return false;
+  }
   // Shows the parts `dirty` (client coordinates) of the window's composed frame.
   virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;
   void present(WindowId id, const Bitmap& frame, const Rect& dirty) {

@@ -129,8 +129,9 @@ Bitmap& Form::pixels() const {
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
 
 void Form::update() {
-  // A hidden window is composed in full when it is shown.
-  if (!visible_) return;
+  // A hidden window is composed in full when it is shown, a covered one when it shows again
+  // (what changed meanwhile stays marked).
+  if (!visible_ || app_.backend().windowCovered(window_)) return;
   Bitmap& frame = pixels();
   if (recomposeAll_) {
     recomposeAll_ = false;

@@ -79,6 +79,34 @@ TEST(WindowPixels, AHiddenWindowIsComposedOnlyWhenShown) {
   EXPECT_EQ(backend.window(form.windowId())->frame.pixel(4, 3), colors::white);
 }
 
+// A display that says when a window is covered by others.
+class CoveringBackend : public HeadlessBackend {
+ public:
+  bool windowCovered(WindowId) override { return covered; }
+  bool covered = false;
+};
+
+TEST(WindowPixels, ACoveredWindowIsComposedWhenItShowsAgainWithAllThatChangedMeanwhile) {
+  CoveringBackend backend;
+  Application app{backend};
+  Form form{app, "F", {40, 30}};
+  auto& box = form.add<CountingImage>("box", Rect::fromSize(0, 0, 40, 30));
+  box.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  form.show();
+  const int paintsWhenShown = box.paints;
+  backend.covered = true;
+  box.canvas().SetPixel(3, 3, colors::black);
+  box.canvas().SetPixel(30, 20, colors::black);
+  form.update();
+  EXPECT_EQ(box.paints, paintsWhenShown);
+  EXPECT_EQ(backend.window(form.windowId())->frame.pixel(3, 3), colors::white);
+
+  backend.covered = false;
+  form.update();
+  EXPECT_EQ(backend.window(form.windowId())->frame.pixel(3, 3), colors::black);
+  EXPECT_EQ(backend.window(form.windowId())->frame.pixel(30, 20), colors::black);
+}
+
 TEST(BitmapView, DrawsInTheViewedPixelsAndCopiesOwnTheirs) {
   std::vector<Color> memory(6, colors::white);
   Bitmap view = Bitmap::view(memory.data(), 3, 2);

@@ -69,8 +69,11 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
   if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
   w.sdl.reset(win);
   w.sdlId = SDL_GetWindowID(win);
-  w.surface = SDL_GetWindowSurface(win);  // before any shape: creating it may drop one
   w.x = x11Handle(win);
+  // On X the frame is ours (x11::SharedFrame); elsewhere SDL's surface, made before any
+  // shape: making it may drop one.
+  if (!w.x.window) w.surface = SDL_GetWindowSurface(win);
+  x11::watchVisibility(w.x);
   s.bySdlId[w.sdlId] = id;
   if (w.x.display && !s.display) {
     // The first X window tells us the display: set up what needs it once.
@@ -84,6 +87,23 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
 }
 
 }  // namespace
+
+void sdl_detail::systemEvent(SdlBackend::State& s, const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const SDL_SysWMmsg* m = e.syswm.msg;
+  unsigned long xw = 0;
+  bool covered = false;
+  if (!m || m->subsystem != SDL_SYSWM_X11 || !x11::visibilityChange(&m->msg.x11.event, xw, covered))
+    return;
+  for (auto& [id, w] : s.windows) {
+    if (w.x.window != xw) continue;
+    if (w.covered && !covered) queueRepaint(s, id);
+    w.covered = covered;
+  }
+#else
+  (void)s, (void)e;
+#endif
+}
 
 void sdl_detail::reapplyShape(SdlBackend::State& s, SdlWindow& w) {
   if (!w.shaped || !w.x.window || !s.shape.bounding) return;
@@ -117,6 +137,8 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   s_->arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
   SDL_StartTextInput();
+  // The window system's own events, for the visibility of our windows (systemEvent).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 SdlBackend::~SdlBackend() {
@@ -165,6 +187,7 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   // SDL waits for the (Un)MapNotify of a window it shows or hides: a window someone else has
   // destroyed would stop the program there.
   if (!w || (w->x.window && !x11::windowAlive(w->x))) return;
+  w->covered = false;  // a window being shown or hidden is told anew once it is mapped
   if (!visible) {
     if (w->sdl) SDL_HideWindow(w->sdl.get());
     return;
@@ -234,6 +257,11 @@ SDL_Surface* currentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, boo
 }
 
 }  // namespace
+
+bool SdlBackend::windowCovered(WindowId id) {
+  SdlWindow* w = s_->find(id);
+  return w && w->covered;
+}
 
 Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
   SdlWindow* w = s_->find(id);

@@ -24,6 +24,7 @@ class SdlBackend : public Backend {
   Point windowPosition(WindowId id) override;
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
   Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
+  bool windowCovered(WindowId id) override;
   using Backend::present;
   void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
 

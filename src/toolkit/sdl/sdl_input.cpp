@@ -182,6 +182,10 @@ void keyEvent(SdlBackend::State& s, const SDL_KeyboardEvent& e) {
 
 }  // namespace
 
+void sdl_detail::queueRepaint(SdlBackend::State& s, WindowId id) {
+  s.pending.push_back(make(Event::Type::Expose, id));
+}
+
 void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
   bool moving = s.move.active || s.move.awaitingRelease;
   switch (e.type) {
@@ -206,6 +210,7 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: keyEvent(s, e.key); break;
+    case SDL_SYSWMEVENT: systemEvent(s, e); break;
     case SDL_TEXTINPUT:
       if (WindowId id = s.keyWindowOf(e.text.windowID))
         for (char32_t cp : decodeUtf8(e.text.text)) {

@@ -27,6 +27,7 @@ struct SdlWindow {
   Bitmap direct;                   // a view of that surface's pixels, when the form draws there
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   bool sharedRefused = false;                // the display could not give us one: SDL's surface
+  bool covered = false;                      // nothing of it shows (another window lies over all)
   bool fullScreen = false;         // covers a display: told to a window manager on each show
   x11::Handle x;                   // window == 0 when not on X11
 };
@@ -112,6 +113,11 @@ namespace tk::sdl_detail {
 void reapplyShape(SdlBackend::State& s, SdlWindow& w);
 // One pass of an active move: follows the pointer or watches for the end.
 void stepMove(SdlBackend::State& s);
+// A window system's own event (SDL_SYSWMEVENT): notes windows that became covered or
+// uncovered; an uncovered one gets an Expose.
+void systemEvent(SdlBackend::State& s, const SDL_Event& e);
+// Asks for a repaint of all of the window (an Expose), as if its pixels had been lost.
+void queueRepaint(SdlBackend::State& s, WindowId id);
 // Turns one SDL event into toolkit events appended to s.pending.
 void translate(SdlBackend::State& s, const SDL_Event& e);
 // While buttons are held and SDL does not follow the pointer for us: reports where the

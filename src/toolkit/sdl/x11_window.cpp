@@ -153,6 +153,20 @@ void askWmToActivate(Handle h) {
   XFlush(d);
 }
 
+void watchVisibility(Handle h) {
+  XWindowAttributes attrs;
+  if (!h.window || !XGetWindowAttributes(dpy(h.display), h.window, &attrs)) return;
+  XSelectInput(dpy(h.display), h.window, attrs.your_event_mask | VisibilityChangeMask);
+}
+
+bool visibilityChange(const void* xevent, unsigned long& window, bool& fullyCovered) {
+  const auto* e = static_cast<const XEvent*>(xevent);
+  if (e->type != VisibilityNotify) return false;
+  window = e->xvisibility.window;
+  fullyCovered = e->xvisibility.state == VisibilityFullyObscured;
+  return true;
+}
+
 bool waitForInput(void* display, int timeoutMs) {
   auto* d = static_cast<Display*>(display);
   if (hasPendingOutput(d)) XFlush(d);

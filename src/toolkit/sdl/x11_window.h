@@ -53,6 +53,12 @@ bool waitForInput(void* display, int timeoutMs);
 // True when Xlib holds requests it has not sent yet (x11_pending_output.cpp).
 bool hasPendingOutput(void* display);
 
+// Asks the server to tell us when the window becomes fully covered or uncovered.
+void watchVisibility(Handle h);
+// For an X event (an XEvent*) saying that a window's visibility changed: that window, and
+// whether nothing of it shows now. False for any other event.
+bool visibilityChange(const void* xevent, unsigned long& window, bool& fullyCovered);
+
 struct PointerState {
   Point root;
   bool anyButton = false;
