@@ -70,6 +70,17 @@ TEST(SoakMemory, ThisProcessAddsUpToItsResidentMemory) {
   EXPECT_GE(m.rssKiB, before * 9 / 10);
   EXPECT_LE(m.rssKiB, after * 11 / 10);
   EXPECT_NE(describeMemory(m).find("RSS " + std::to_string(m.rssKiB) + " KiB"), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's layout as this build's runtime has it: its shadow and its heap are found.
+  EXPECT_GT(m.shadowKiB, 0);
+  EXPECT_GT(m.allocatorKiB, 0);
+  EXPECT_GT(m.liveHeapKiB, 0);
+  EXPECT_GE(m.heapSizeKiB, m.liveHeapKiB);
+  EXPECT_NE(describeMemory(m).find("live heap"), std::string::npos);
+#else
+  EXPECT_EQ(m.shadowKiB + m.allocatorKiB, 0);
+  EXPECT_EQ(m.liveHeapKiB, -1);
+#endif
 }
 
 }  // namespace
