@@ -3,8 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ARTPACK_ASAN 1
@@ -46,10 +44,9 @@ long MemoryBreakdown::*kindOf(uint64_t start, bool isFile) {
 
 }  // namespace
 
-MemoryBreakdown parseSmaps(std::string_view smaps) {
+MemoryBreakdown parseSmaps(std::istream& in) {
   MemoryBreakdown m;
   long MemoryBreakdown::*current = &MemoryBreakdown::anonKiB;
-  std::istringstream in{std::string(smaps)};
   std::string line;
   while (std::getline(in, line)) {
     uint64_t start = 0, end = 0;
@@ -70,9 +67,9 @@ MemoryBreakdown parseSmaps(std::string_view smaps) {
 }
 
 MemoryBreakdown readMemoryBreakdown() {
+  // Read line by line: the whole text is several hundred KiB.
   std::ifstream in("/proc/self/smaps");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  MemoryBreakdown m = parseSmaps(text);
+  MemoryBreakdown m = parseSmaps(in);
 #ifdef ARTPACK_ASAN
   m.liveHeapKiB = long(__sanitizer_get_current_allocated_bytes() / 1024);
   m.heapSizeKiB = long(__sanitizer_get_heap_size() / 1024);

@@ -3,8 +3,8 @@
 // sits in (from /proc/self/smaps), and, in a sanitizer build, what the allocator says the
 // program holds. Without a sanitizer the sanitizer's classes stay 0 and the allocator's
 // figures are -1.
+#include <istream>
 #include <string>
-#include <string_view>
 
 namespace artpack::soak {
 
@@ -23,7 +23,7 @@ MemoryBreakdown readMemoryBreakdown();
 
 // The same, from the text of a smaps file (for tests and other processes); the allocator's
 // figures are left as they are.
-MemoryBreakdown parseSmaps(std::string_view smaps);
+MemoryBreakdown parseSmaps(std::istream& smaps);
 
 // "RSS 1234 KiB = shadow 5 + allocator 6 + anonymous 7 + files 8; live heap 9 of 10".
 std::string describeMemory(const MemoryBreakdown& m);

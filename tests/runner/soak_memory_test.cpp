@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "runner/soak_memory.h"
@@ -42,7 +43,8 @@ constexpr const char* kSmaps =
     "Rss:                 132 kB\n";
 
 TEST(SoakMemory, EachMappingCountsInTheClassOfItsAddressAndPath) {
-  const MemoryBreakdown m = parseSmaps(kSmaps);
+  std::istringstream smaps(kSmaps);
+  const MemoryBreakdown m = parseSmaps(smaps);
   EXPECT_EQ(m.shadowKiB, 100 + 11528);
   EXPECT_EQ(m.allocatorKiB, 1100 + 64);  // the region's last class, not the first page after it
   EXPECT_EQ(m.fileKiB, 10768 + 11864 + 884);
