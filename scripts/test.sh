@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARTPACK_SANITIZE=ON \
   -DBUILD_TESTING=ON -DARTPACK_BENCHMARKS=OFF \
-  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;src/player;src/decor;src/main;src/viewers;src/runner;tests/support;tests/media;tests/audio;tests/scenario;fuzz" \
+  -DARTPACK_PARTS="src/resources;src/toolkit;src/media;src/audio;src/player;src/decor;src/main;src/viewers;src/runner;tests/support;tests/runner;tests/media;tests/audio;tests/scenario;fuzz" \
   >/dev/null
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0

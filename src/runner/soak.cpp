@@ -3,7 +3,7 @@
 // vanish and change while it runs. After every step it checks what must always hold; at the
 // end it compares the memory in use over the first 10,000 events with that over the last.
 //   artpack-soak [--events N] [--seed N] [--artpack DIR] [--max-rss-growth PERCENT]
-//                [--rss-every N]
+//                [--rss-every N] [--memory-report N]
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "runner/soak_content.h"
 #include "runner/soak_invariants.h"
+#include "runner/soak_memory.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 
@@ -34,6 +35,7 @@ struct Options {
   std::string artpack = ARTPACK_DEMO_CONTENT;
   double maxRssGrowth = -1;  // percent; negative: report only
   long rssEvery = 0;         // print the memory in use every so many events
+  long memoryReport = -1;    // print where it lives every so many events (0: at the end only)
 };
 
 // A figure in KiB from /proc/self/status: "VmRSS:" (in use now) or "VmHWM:" (the peak).
@@ -55,6 +57,20 @@ long median(std::vector<long> v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
   return v[v.size() / 2];
+}
+
+// Each figure of the breakdown, the median over a window of samples.
+MemoryBreakdown median(const std::vector<MemoryBreakdown>& samples) {
+  MemoryBreakdown m;
+  for (long MemoryBreakdown::*figure :
+       {&MemoryBreakdown::rssKiB, &MemoryBreakdown::shadowKiB, &MemoryBreakdown::allocatorKiB,
+        &MemoryBreakdown::anonKiB, &MemoryBreakdown::fileKiB, &MemoryBreakdown::liveHeapKiB,
+        &MemoryBreakdown::heapSizeKiB}) {
+    std::vector<long> v;
+    for (const MemoryBreakdown& s : samples) v.push_back(s.*figure);
+    m.*figure = median(std::move(v));
+  }
+  return m;
 }
 
 // One run of the program, from start-up until it ends itself (Esc, the close mark).
@@ -102,6 +118,8 @@ class Soak {
     // Memory in use, sampled every 100 events: what is loaded at one moment (a picture, a
     // module) moves it by several MiB, so windows of samples are compared, not two moments.
     std::vector<long> firstWindow, lastWindow;
+    std::vector<MemoryBreakdown> firstBreakdowns, lastBreakdowns;
+    const bool breakdown = options_.memoryReport >= 0;
     const long window = std::min<long>(10000, options_.events);
     for (long i = 1; i <= options_.events; ++i) {
       std::string what;
@@ -129,9 +147,14 @@ class Soak {
         const long rss = rssKiB();
         if (i <= window) firstWindow.push_back(rss);
         if (i > options_.events - window) lastWindow.push_back(rss);
+        if (breakdown && i <= window) firstBreakdowns.push_back(readMemoryBreakdown());
+        if (breakdown && i > options_.events - window) lastBreakdowns.push_back(readMemoryBreakdown());
       }
       if (options_.rssEvery > 0 && i % options_.rssEvery == 0)
         std::printf("soak: event %ld, RSS %ld KiB\n", i, rssKiB());
+      if (options_.memoryReport > 0 && i % options_.memoryReport == 0)
+        std::printf("soak: event %ld, %s\n", i, describeMemory(readMemoryBreakdown()).c_str());
+      std::fflush(stdout);  // a long run shows its progress as it goes, also into a file
     }
     const long rssFirst = median(firstWindow), rssLast = median(lastWindow);
     const double growth = rssFirst ? 100.0 * double(rssLast - rssFirst) / double(rssFirst) : 0;
@@ -142,6 +165,12 @@ class Soak {
     std::printf("soak: RSS median over the first %ld events %ld KiB, over the last %ld events "
                 "%ld KiB (%+.1f %%); peak %ld KiB\n",
                 window, rssFirst, window, rssLast, growth, peakRssKiB());
+    if (breakdown) {
+      std::printf("soak: medians over the first %ld events: %s\n", window,
+                  describeMemory(median(firstBreakdowns)).c_str());
+      std::printf("soak: medians over the last %ld events: %s\n", window,
+                  describeMemory(median(lastBreakdowns)).c_str());
+    }
     if (options_.maxRssGrowth >= 0 && rssFirst && growth > options_.maxRssGrowth) {
       std::printf("soak: memory grew more than %.1f %%\n", options_.maxRssGrowth);
       return 1;
@@ -284,6 +313,7 @@ bool parse(int argc, char** argv, Options& o) {
     else if (a == "--artpack") o.artpack = v;
     else if (a == "--max-rss-growth") o.maxRssGrowth = std::stod(v);
     else if (a == "--rss-every") o.rssEvery = std::stol(v);
+    else if (a == "--memory-report") o.memoryReport = std::stol(v);
     else return false;
   }
   return argc % 2 == 1;
@@ -296,7 +326,7 @@ int main(int argc, char** argv) {
   artpack::soak::Options options;
   if (!artpack::soak::parse(argc, argv, options)) {
     std::fprintf(stderr, "usage: artpack-soak [--events N] [--seed N] [--artpack DIR] "
-                         "[--max-rss-growth PERCENT] [--rss-every N]\n");
+                         "[--max-rss-growth PERCENT] [--rss-every N] [--memory-report N]\n");
     return 2;
   }
   namespace fs = std::filesystem;
