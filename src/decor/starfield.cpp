@@ -65,10 +65,13 @@ void Starfield::PlaceText(int index, int x, int y, int sizePt, tk::Color color,
   LastTextY[index] = y;
 }
 
-tk::DirtyRegion Starfield::Changes(bool fresh) const {
-  tk::DirtyRegion changes;
+std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const {
+  std::vector<tk::Rect> changes;
+  const auto add = [&](const tk::Rect& r) {
+    if (const tk::Rect c = r.intersect(clip); !c.empty()) changes.push_back(c);
+  };
   if (fresh) {
-    changes.add({0, 0, CanvasSize.w, CanvasSize.h});
+    add({0, 0, CanvasSize.w, CanvasSize.h});
     return changes;
   }
   // The streaks' pixels, old and new, marked on a grid of small tiles; runs of marked tiles
@@ -84,16 +87,16 @@ tk::DirtyRegion Starfield::Changes(bool fresh) const {
     WalkStreak(shownStreaks_[i], mark);
     WalkStreak(streaks_[i], mark);
   }
-  std::vector<tk::Rect> open;  // runs of the row above, still growing downward
+  std::vector<tk::Rect> open, runs, still;  // open: runs of the rows above, still growing down
   for (int ty = 0; ty <= rows; ++ty) {
-    std::vector<tk::Rect> runs;
+    runs.clear();
     for (int tx = 0; ty < rows && tx < cols;) {
       if (!marked[size_t(ty) * cols + tx]) { ++tx; continue; }
       const int start = tx;
       while (tx < cols && marked[size_t(ty) * cols + tx]) ++tx;
       runs.push_back({start * kTile, ty * kTile, tx * kTile, (ty + 1) * kTile});
     }
-    std::vector<tk::Rect> still;
+    still.clear();
     for (tk::Rect& r : open) {
       auto below = std::find_if(runs.begin(), runs.end(), [&](const tk::Rect& q) {
         return q.left == r.left && q.right == r.right;
@@ -103,29 +106,30 @@ tk::DirtyRegion Starfield::Changes(bool fresh) const {
         runs.erase(below);
         still.push_back(r);
       } else {
-        changes.add(r);
+        add(r);
       }
     }
     still.insert(still.end(), runs.begin(), runs.end());
-    open = std::move(still);
+    std::swap(open, still);
   }
   for (size_t t = 0; t < cells_.size(); ++t)
     if (shownCells_[t] != LastTextCell[t]) {
-      changes.add(shownCells_[t]);
-      changes.add(LastTextCell[t]);
+      add(shownCells_[t]);
+      add(LastTextCell[t]);
     }
   return changes;
 }
 
-void Starfield::Render(tk::Bitmap& px, const tk::DirtyRegion& changes, const tk::Rect& clip) const {
-  for (const tk::Rect& area : changes.rects())
+void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes,
+                       const tk::Rect& clip) const {
+  for (const tk::Rect& area : changes)
     for (int y = area.top; y < area.bottom; ++y)
       std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
   // Every pixel of a streak, old or new, lies in the changed areas (they were marked from the
   // streaks), so each streak is drawn once rather than once per area. Higher star numbers
   // draw over lower ones; the texts over all stars.
   for (int i = 1; i <= kStarCount; ++i) PlotStreak(px, streaks_[i], clip);
-  for (const tk::Rect& area : changes.rects())
+  for (const tk::Rect& area : changes)
     for (size_t t = 0; t < cells_.size(); ++t) {
       const tk::Rect cell = LastTextCell[t];
       const tk::Rect part = cell.intersect(area);
@@ -188,11 +192,10 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   tk::Bitmap& px = box.bitmap();
   const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
                      shown_.lock().get() != &px;
-  tk::DirtyRegion changes = Changes(fresh);
   const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
-  changes.clipTo(clip);
+  const std::vector<tk::Rect> changes = Changes(fresh, clip);
   Render(px, changes, clip);
-  for (const tk::Rect& r : changes.rects()) box.markChanged(r);
+  for (const tk::Rect& r : changes) box.markChanged(r);
   shownStreaks_ = streaks_;
   shownCells_ = LastTextCell;
   shownBox_ = &imgbox;

@@ -19,7 +19,6 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
-#include "toolkit/dirty_region.h"
 #include "toolkit/image.h"
 #include "toolkit/random.h"
 #include "toolkit/state_fields.h"
@@ -93,9 +92,11 @@ class Starfield {
  private:
   void PlaceText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
   // Draws every pixel of the changed areas of the frame anew; nothing outside them changes.
-  void Render(tk::Bitmap& px, const tk::DirtyRegion& changes, const tk::Rect& clip) const;
-  // Where this frame differs from the one the box holds (all of it when the box holds another).
-  tk::DirtyRegion Changes(bool fresh) const;
+  void Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, const tk::Rect& clip) const;
+  // Where this frame differs from the one the box holds (all of it when the box holds another),
+  // as rectangles inside `clip`: runs of small tiles and the text cells that moved. They may
+  // overlap; the window merges them where that saves work.
+  std::vector<tk::Rect> Changes(bool fresh, const tk::Rect& clip) const;
 
   tk::Random* random_ = nullptr;
   tk::Bitmap cellScratch_;                  // the canvas's target before any text is rendered
