@@ -4,16 +4,18 @@
 Starts one Xvfb (1024x768x24, black root) and measures, one after the other:
   - exec -> first visible frame of the anchor (build/bench/desktop/sdl_anchor) and of the
     program (build/release/kryla-artpack), several runs each, min and median;
-  - CPU % of one core of the anchor and of Xvfb over the window (default 20 s: half of it
-    before the program runs, half after);
+  - CPU % of one core of the anchor and of Xvfb (default 20 s in all, in rounds: see below);
   - the same for the program in three states: at rest (credits screen, analyser, ticker,
     theme), with a picture in the preview (GFX button), and with the full-screen viewer open
     (a click on the preview); the program's audio thread is reported apart;
   - audio_bench's CPU per second of playback, for comparison with the audio thread;
   - the frame-identity check over all recorded frames (frame_tests).
 The pointer rests in a screen corner, off the windows, while CPU is measured (park_pointer).
+The CPU figures come in rounds (--rounds, default 3): the anchor, the program in its three
+states, the anchor again; each round's ratios are against the mean of its two anchor figures,
+and the medians over the rounds are shown.
 Ratios are against the anchor measured in the same run. Usage:
-  python3 bench/idle_cost.py [--build build] [--seconds 20] [--startups 7]
+  python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
 """
 import argparse
 import re
@@ -135,6 +137,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--seconds", type=float, default=20)
     ap.add_argument("--startups", type=int, default=7)
+    ap.add_argument("--rounds", type=int, default=3,
+                    help="the CPU measurements are split into this many rounds (medians shown)")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -155,34 +159,49 @@ def main():
             starts["program"].append(first_frame(probe, [program], prog_dir, env))
             time.sleep(0.3)
 
-        # The anchor: one state, measured before and after the program (the mean of both), so
-        # that a machine that gets busier or quieter meanwhile moves both sides alike.
+        # Rounds of: the anchor, the program in its three states, the anchor again. Each
+        # round's ratios are taken against the mean of its two anchor figures, so that a
+        # machine that gets busier or quieter meanwhile moves both sides alike; the medians
+        # over the rounds are reported.
+        share = a.seconds / a.rounds
+
         def measure_anchor():
             proc = subprocess.Popen([anchor], cwd=prog_dir, env=env)
             time.sleep(2)
             park_pointer(env)
-            m = cpu_over([proc.pid, xvfb.pid], a.seconds / 2)
+            m = cpu_over([proc.pid, xvfb.pid], share / 2)
             proc.terminate(); proc.wait()
             return sum(m[proc.pid].values()), sum(m[xvfb.pid].values())
 
-        anchor_runs = [measure_anchor()]
-
-        # The program: rest, picture in the preview, full-screen viewer.
-        proc = subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
-        time.sleep(3)
-        for state, action in (("rest", None), ("picture in preview", GFX_BUTTON),
-                              ("full-screen viewer", PREVIEW)):
-            if action:
-                click(env, action)
-                time.sleep(2)
-            park_pointer(env)
-            m = cpu_over([proc.pid, xvfb.pid], a.seconds)
-            main_cpu, audio_cpu = split_audio(m[proc.pid])
-            rows.append((state, main_cpu, audio_cpu, sum(m[xvfb.pid].values())))
-        proc.terminate(); proc.wait()
-        anchor_runs.append(measure_anchor())
-        anchor_cpu = statistics.mean(r[0] for r in anchor_runs)
-        anchor_x = statistics.mean(r[1] for r in anchor_runs)
+        states = ("rest", "picture in preview", "full-screen viewer")
+        actions = (None, GFX_BUTTON, PREVIEW)
+        per_round = []  # [(anchor_cpu, anchor_x, {state: (main, audio, x)})]
+        for _ in range(a.rounds):
+            before = measure_anchor()
+            proc = subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
+            time.sleep(3)
+            measured = {}
+            for state, action in zip(states, actions):
+                if action:
+                    click(env, action)
+                    time.sleep(2)
+                park_pointer(env)
+                m = cpu_over([proc.pid, xvfb.pid], share)
+                main_cpu, audio_cpu = split_audio(m[proc.pid])
+                measured[state] = (main_cpu, audio_cpu, sum(m[xvfb.pid].values()))
+            proc.terminate(); proc.wait()
+            after = measure_anchor()
+            per_round.append(((before[0] + after[0]) / 2, (before[1] + after[1]) / 2, measured))
+        med = statistics.median
+        anchor_cpu = med(r[0] for r in per_round)
+        anchor_x = med(r[1] for r in per_round)
+        for state in states:
+            rows.append((state,
+                         med(r[2][state][0] for r in per_round),
+                         med(r[2][state][0] / r[0] for r in per_round),
+                         med(r[2][state][1] for r in per_round),
+                         med(r[2][state][2] for r in per_round),
+                         med(r[2][state][2] / r[1] for r in per_round)))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -190,12 +209,12 @@ def main():
     audio_bench = audio_bench_percent(build)
     identical, identity_line = frame_identity(build, env)
 
-    print(f"CPU % of one core over {a.seconds:.0f} s (Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio)")
+    print(f"CPU % of one core over {a.seconds:.0f} s per state in {a.rounds} rounds, medians "
+          f"(Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio)")
     print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{'Xvfb':>8}{'/anchor':>9}")
     print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
-    for state, main_cpu, audio_cpu, x in rows:
-        print(f"{state:22}{main_cpu:9.2f}{main_cpu / anchor_cpu:9.2f}{audio_cpu:11.2f}"
-              f"{x:8.2f}{x / anchor_x:9.2f}")
+    for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:
+        print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
     print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
     print("exec -> first visible frame, ms (min / median over "
           f"{a.startups} runs)")
