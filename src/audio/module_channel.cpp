@@ -18,7 +18,6 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return traits_type::not_eof(c); }
 };
 
-
 class ModuleChannel : public Channel {
  public:
   explicit ModuleChannel(std::unique_ptr<openmpt::module> m) : mod_(std::move(m)) {}

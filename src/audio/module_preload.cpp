@@ -4,6 +4,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 
 #include "audio/file_bytes.h"
 #include "audio/module_channel.h"
@@ -37,7 +38,11 @@ Parsed parse(const std::string& path) {
 void PreloadModule(const std::string& path) {
   std::lock_guard lock(gMutex);
   if (gPending.valid()) gPending.get();
-  gPending = std::async(std::launch::async, parse, path);
+  try {
+    gPending = std::async(std::launch::async, parse, path);
+  } catch (const std::system_error&) {
+    // No thread to be had: the load parses the file itself.
+  }
 }
 
 std::unique_ptr<openmpt::module> TakePreloadedModule(const std::vector<unsigned char>& bytes) {

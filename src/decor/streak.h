@@ -9,9 +9,6 @@ struct Streak {
   tk::Point from, to;
   tk::Color color = 0;
   bool drawn = false;  // false: the star drew nothing this frame
-
-  // Holds every pixel the streak sets (empty when it sets none).
-  tk::Rect bounds() const;
 };
 
 // Walks the pixels of the streak (end point excluded), as the canvas's line does.

@@ -7,6 +7,8 @@
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/image.h"
 
+#include "counting_image.h"
+
 namespace tk {
 namespace {
 
@@ -82,16 +84,6 @@ TEST(DirtyRegion, ClippingKeepsWhatLiesInside) {
 
 // A form paints nothing beneath an opaque control: the area it covers is not filled with the
 // form's colour first, and controls beneath it are not asked to paint.
-class CountingImage : public Image {
- public:
-  using Image::Image;
-  void paint(Bitmap& frame, const Rect& clip) override {
-    ++paints;
-    Image::paint(frame, clip);
-  }
-  int paints = 0;
-};
-
 TEST(Composition, NothingBeneathAnOpaqueControlIsPainted) {
   HeadlessBackend backend;
   Application app{backend};

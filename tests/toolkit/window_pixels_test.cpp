@@ -7,6 +7,8 @@
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/image.h"
 
+#include "counting_image.h"
+
 namespace tk {
 namespace {
 
@@ -30,16 +32,6 @@ class LendingBackend : public HeadlessBackend {
   std::vector<Color> store;
   Bitmap lent;
   bool presentedLent = false;
-};
-
-class CountingImage : public Image {
- public:
-  using Image::Image;
-  void paint(Bitmap& frame, const Rect& clip) override {
-    ++paints;
-    Image::paint(frame, clip);
-  }
-  int paints = 0;
 };
 
 TEST(WindowPixels, TheFormComposesInTheLentPixelsAndAllOfThemWhenTheyAreNew) {

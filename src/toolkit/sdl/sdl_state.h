@@ -22,7 +22,7 @@ struct SdlWindow {
   std::vector<Rect> shape;
   bool shaped = false;
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
-  Size surfaceSize;
+  Size surfaceSize;                // ... and its size and pixels: a new one may reuse the address
   void* surfacePixels = nullptr;
   Bitmap direct;                   // a view of that surface's pixels, when the form draws there
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
