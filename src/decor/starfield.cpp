@@ -5,7 +5,9 @@
 #include <numbers>
 #include <vector>
 
+#include "decor/tile_cover.h"
 #include "resources/release_texts.h"
+#include "toolkit/dirty_region.h"
 #include "toolkit/form.h"
 
 namespace artpack {
@@ -74,44 +76,21 @@ std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const
     add({0, 0, CanvasSize.w, CanvasSize.h});
     return changes;
   }
-  // The streaks' pixels, old and new, marked on a grid of small tiles; runs of marked tiles
-  // along a row, stacked where they line up, become the rectangles.
-  constexpr int kTile = 8;
-  const int cols = (CanvasSize.w + kTile - 1) / kTile, rows = (CanvasSize.h + kTile - 1) / kTile;
-  std::vector<uint8_t> marked(size_t(cols) * rows, 0);
+  // The streaks' pixels, old and new, marked on a grid of small tiles, which become a few
+  // rectangles: a tile is 64 pixels, a rectangle costs the window some 256 more.
+  constexpr int kTile = 8, kJoinCost = int(tk::DirtyRegion::kComposeRectCost / (kTile * kTile));
+  TileGrid grid{(CanvasSize.w + kTile - 1) / kTile, (CanvasSize.h + kTile - 1) / kTile, kTile, {}};
+  grid.marked.assign(size_t(grid.cols) * size_t(grid.rows), 0);
   const tk::Rect canvas{0, 0, CanvasSize.w, CanvasSize.h};
   const auto mark = [&](int x, int y) {
-    if (canvas.contains({x, y})) marked[size_t(y / kTile) * cols + x / kTile] = 1;
+    if (canvas.contains({x, y}))
+      grid.marked[size_t(y / kTile) * size_t(grid.cols) + size_t(x / kTile)] = 1;
   };
   for (int i = 1; i <= kStarCount; ++i) {
     WalkStreak(shownStreaks_[i], mark);
     WalkStreak(streaks_[i], mark);
   }
-  std::vector<tk::Rect> open, runs, still;  // open: runs of the rows above, still growing down
-  for (int ty = 0; ty <= rows; ++ty) {
-    runs.clear();
-    for (int tx = 0; ty < rows && tx < cols;) {
-      if (!marked[size_t(ty) * cols + tx]) { ++tx; continue; }
-      const int start = tx;
-      while (tx < cols && marked[size_t(ty) * cols + tx]) ++tx;
-      runs.push_back({start * kTile, ty * kTile, tx * kTile, (ty + 1) * kTile});
-    }
-    still.clear();
-    for (tk::Rect& r : open) {
-      auto below = std::find_if(runs.begin(), runs.end(), [&](const tk::Rect& q) {
-        return q.left == r.left && q.right == r.right;
-      });
-      if (below != runs.end()) {
-        r.bottom = below->bottom;
-        runs.erase(below);
-        still.push_back(r);
-      } else {
-        add(r);
-      }
-    }
-    still.insert(still.end(), runs.begin(), runs.end());
-    std::swap(open, still);
-  }
+  for (const tk::Rect& r : CoverMarkedTiles(grid, kJoinCost)) add(r);
   for (size_t t = 0; t < cells_.size(); ++t)
     if (shownCells_[t] != LastTextCell[t]) {
       add(shownCells_[t]);

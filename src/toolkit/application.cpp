@@ -117,17 +117,24 @@ int64_t Application::nextTimerDue() const {
   return due;
 }
 
+int64_t Application::timerSlack(const Timer& t) const {
+  // A tenth of the interval, at most 10 ms: a 100 ms ticker rides along with a 10 ms
+  // animation instead of waking the program ten more times a second; nobody sees a tick
+  // that comes a few milliseconds early, and the ticks keep their phase.
+  return backend_.timerSlackAllowed() ? std::min(t.interval() / 10, 10) : 0;
+}
+
 void Application::fireDueTimers() {
   const int64_t now = backend_.nowMs();
   // Due timers in order of due time, then of creation; a handler may switch others off.
   std::vector<Timer*> due;
   for (Timer* t : timers_)
-    if (t->enabled() && t->nextDue() <= now) due.push_back(t);
+    if (t->enabled() && t->nextDue() <= now + timerSlack(*t)) due.push_back(t);
   std::stable_sort(due.begin(), due.end(),
                    [](const Timer* a, const Timer* b) { return a->nextDue() < b->nextDue(); });
   for (Timer* t : due) {
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
-    guarded([&] { t->fireIfDue(now); });
+    guarded([&] { t->fireIfDue(now + timerSlack(*t)); });
   }
 }
 

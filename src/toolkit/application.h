@@ -65,10 +65,12 @@ class Application {
   // --- one pass of the loop, also driven step by step by tests and the scripted runner ---
   // Delivers one event to its form; an error escaping a handler goes to the error box.
   void dispatch(const Event& e);
-  // Runs the handlers of the timers due now, in order of due time.
+  // Runs the handlers of the timers due now (or nearly: see timerSlack), in order of due time.
   void fireDueTimers();
   // The earliest time a timer is due (INT64_MAX when none runs).
   int64_t nextTimerDue() const;
+  // How early timer `t` may fire along with others (see fireDueTimers).
+  int64_t timerSlack(const Timer& t) const;
   // Composes and shows what changed in every form, then runs the work put off until after a
   // repaint (and shows what that changed).
   void updateForms();

@@ -23,6 +23,10 @@ class Backend {
   virtual uint64_t clockSeed() { return static_cast<uint64_t>(nowMs()); }
   // Waits for the next event until the clock reaches `deadlineMs`; false when none came.
   virtual bool waitEvent(Event& out, int64_t deadlineMs) = 0;
+  // Whether a timer may fire a little early, with others that fire anyway, rather than wake
+  // the program once more (see Application::fireDueTimers). A real clock allows it; the
+  // virtual one keeps every tick where it falls, so runs repeat exactly.
+  virtual bool timerSlackAllowed() const { return false; }
 
   // Windows are created hidden and borderless, with the given client size.
   virtual WindowId createWindow(Size clientSize) = 0;

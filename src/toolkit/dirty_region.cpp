@@ -27,10 +27,21 @@ void DirtyRegion::add(const Rect& rect) {
   // holds the new one always pays off, so that case is found on the way.
   for (;;) {
     const long areaR = areaOf(r);
+    const bool full = rects_.size() >= maxRects_;
+    // A rectangle further than rectCost_ / height to the side of r (or rectCost_ / width
+    // above or below) can never pay off: the gap alone adds more than a rectangle costs.
+    // Unless the list is full, those need no closer look.
+    const int reachX = int(std::min<long>(rectCost_ / r.height(), 1 << 24));
+    const int reachY = int(std::min<long>(rectCost_ / r.width(), 1 << 24));
+    const Rect near{r.left - reachX, r.top - reachY, r.right + reachX, r.bottom + reachY};
     size_t join = rects_.size();
     long bestGain = 0;
     bool paysOff = false;
     for (size_t i = rects_.size(); i-- > 0;) {
+      const Rect& e = rects_[i];
+      if (!full && (e.right < near.left || e.left > near.right || e.bottom < near.top ||
+                    e.top > near.bottom))
+        continue;
       const long gain = joinGain(i, r, areaR);
       if (gain >= 0) {
         join = i;
@@ -40,7 +51,7 @@ void DirtyRegion::add(const Rect& rect) {
       // Among rectangles that do not pay off, the least costly; the newest of equals.
       if (join == rects_.size() || gain > bestGain) bestGain = gain, join = i;
     }
-    if (join == rects_.size() || (!paysOff && rects_.size() < maxRects_)) break;
+    if (join == rects_.size() || (!paysOff && !full)) break;
     if (rects_[join].covers(r)) return;
     r = r.unite(rects_[join]);
     rects_.erase(rects_.begin() + long(join));

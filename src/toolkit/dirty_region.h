@@ -17,7 +17,7 @@ class DirtyRegion {
   static constexpr long kComposeRectCost = 256;
   static constexpr long kUploadRectCost = 16384;
 
-  explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 64)
+  explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 128)
       : rectCost_(rectCost), maxRects_(maxRects) {}
 
   void add(const Rect& r);

@@ -73,6 +73,37 @@ TEST(DirtyRegion, ManySmallChangesAreCappedAndStillCovered) {
   EXPECT_LT(d.area(), 466L * 273 / 2);
 }
 
+// Below the cap, no two rectangles of the region would be cheaper joined, whatever their
+// shapes and places: a rectangle is never passed over when it would pay off.
+TEST(DirtyRegion, NoPairLeftThatWouldPayOffJoined) {
+  for (const long cost : {DirtyRegion::kComposeRectCost, DirtyRegion::kUploadRectCost}) {
+    unsigned seed = 12345;
+    const auto next = [&](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return int((seed >> 8) % unsigned(n));
+    };
+    for (int round = 0; round < 30; ++round) {
+      DirtyRegion d(cost, 1000);
+      std::vector<Rect> added;
+      for (int i = 0; i < 60; ++i) {
+        // Thin lines, small dots and wide strips: gaps that pay off differ with the shape.
+        const int w = 1 + next(round % 3 == 0 ? 300 : 12), h = 1 + next(round % 3 == 1 ? 200 : 12);
+        added.push_back(Rect::fromSize(next(800), next(600), w, h));
+        d.add(added.back());
+      }
+      const std::vector<Rect>& rs = d.rects();
+      for (size_t i = 0; i < rs.size(); ++i)
+        for (size_t j = i + 1; j < rs.size(); ++j) {
+          const long apart = long(rs[i].width()) * rs[i].height() + long(rs[j].width()) * rs[j].height();
+          const Rect u = rs[i].unite(rs[j]);
+          EXPECT_GT(long(u.width()) * u.height(), apart + cost)
+              << "cost " << cost << ": " << rs[i] << " and " << rs[j];
+        }
+      for (const Rect& r : added) EXPECT_TRUE(CoveredBy(d, r)) << r;
+    }
+  }
+}
+
 TEST(DirtyRegion, ClippingKeepsWhatLiesInside) {
   DirtyRegion d;
   d.add(Rect::fromSize(-10, -10, 20, 20));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/timer.h"
@@ -110,6 +113,46 @@ TEST_F(TimerTest, AnErrorRepeatingEveryTickShowsOneBox) {
   EXPECT_FALSE(app.errorBoxOpen());
   advance(10);
   EXPECT_EQ(app.messagesShown().size(), 2u);  // a new box once the first was closed
+}
+
+// A backend on a real clock lets a timer ride along with one that fires anyway.
+class SlackBackend : public HeadlessBackend {
+ public:
+  bool timerSlackAllowed() const override { return true; }
+};
+
+// When a slow ticker and a 10 ms animation run together, the ticker's ticks come with the
+// animation's passes (never later than due, at most a tenth of its interval early), none is
+// lost or doubled, and they keep their phase; on the virtual clock every tick stays where it
+// falls.
+TEST(TimerSlack, ASlowTimerFiresWithAFastOneAndKeepsItsPhase) {
+  for (const bool slack : {false, true}) {
+    SCOPED_TRACE(slack ? "slack allowed" : "no slack");
+    SlackBackend slackBackend;
+    HeadlessBackend plainBackend;
+    HeadlessBackend& backend = slack ? slackBackend : plainBackend;
+    Application app{backend};
+    Timer fast(app, "Fast", 10, true);
+    backend.setNow(5);
+    Timer slow(app, "Slow", 100, true);  // due at 105, 205, ...
+    std::vector<int64_t> fastAt, slowAt;
+    fast.onTimer = [&] { fastAt.push_back(backend.nowMs()); };
+    slow.onTimer = [&] { slowAt.push_back(backend.nowMs()); };
+    advanceClock(app, backend, 1000);
+    ASSERT_EQ(slowAt.size(), 10u);
+    for (size_t i = 0; i < slowAt.size(); ++i) {
+      const int64_t due = 105 + 100 * int64_t(i);
+      if (slack) {
+        EXPECT_LE(slowAt[i], due);
+        EXPECT_GE(slowAt[i], due - 10);
+        EXPECT_NE(std::find(fastAt.begin(), fastAt.end(), slowAt[i]), fastAt.end())
+            << "a tick of its own at " << slowAt[i];
+      } else {
+        EXPECT_EQ(slowAt[i], due);
+      }
+    }
+    EXPECT_EQ(fastAt.size(), 100u);
+  }
 }
 
 }  // namespace

@@ -294,14 +294,13 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
 void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
+  if (w->shared && &frame == &w->shared->pixels()) {
+    w->shared->put(dirty);
+    return;
+  }
   // The changed pieces go to the display server in few requests, each of which costs it far
   // more than a few thousand pixels.
   DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
-  if (w->shared && &frame == &w->shared->pixels()) {
-    for (const Rect& d : dirty) upload.add(d.intersect(frame.bounds()));
-    w->shared->put(upload.rects());
-    return;
-  }
   bool renewed = false;
   SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
   if (!surface) return;

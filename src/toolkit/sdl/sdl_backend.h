@@ -16,6 +16,7 @@ class SdlBackend : public Backend {
   int64_t nowMs() override;
   uint64_t clockSeed() override;
   bool waitEvent(Event& out, int64_t deadlineMs) override;
+  bool timerSlackAllowed() const override { return true; }
 
   WindowId createWindow(Size clientSize) override;
   void destroyWindow(WindowId id) override;

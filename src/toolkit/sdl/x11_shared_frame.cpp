@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "toolkit/dirty_region.h"
+
 namespace tk::x11 {
 
 struct SharedFrame::Parts {
@@ -15,10 +17,12 @@ struct SharedFrame::Parts {
   Window window = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
+  Pixmap pixmap = 0;  // the same memory as a pixmap of the server's, where it offers them
   XShmSegmentInfo shm{};
   bool attached = false;
 
   ~Parts() {
+    if (pixmap) XFreePixmap(display, pixmap);
     if (attached) XShmDetach(display, &shm);
     if (image) {
       image->data = nullptr;  // the shared memory is not Xlib's to free
@@ -38,9 +42,38 @@ bool displayIsLocal(Display* d) {
   return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
-bool attachFailed = false;
-int noteAttachError(Display*, XErrorEvent*) {
-  attachFailed = true;
+bool requestFailed = false;
+int noteError(Display*, XErrorEvent*) {
+  requestFailed = true;
+  return 0;
+}
+
+// Sends what `request` asks and waits for the server's answer: false when it refused.
+template <class F>
+bool acceptedBy(Display* d, F&& request) {
+  XSync(d, False);
+  requestFailed = false;
+  auto* previous = XSetErrorHandler(noteError);
+  const bool sent = request();
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return sent && !requestFailed;
+}
+
+// The server's pixmap over our memory: one copy request with a list of rectangles replaces a
+// picture upload per rectangle, and the server touches only the changed pixels.
+Pixmap sharedPixmap(Display* d, Window w, XShmSegmentInfo& shm, Size size) {
+  int major = 0, minor = 0;
+  Bool pixmaps = False;
+  if (!XShmQueryVersion(d, &major, &minor, &pixmaps) || !pixmaps || XShmPixmapFormat(d) != ZPixmap)
+    return 0;
+  Pixmap pixmap = 0;
+  const bool made = acceptedBy(d, [&] {
+    pixmap = XShmCreatePixmap(d, w, shm.shmaddr, &shm, unsigned(size.w), unsigned(size.h), 24);
+    return pixmap != 0;
+  });
+  if (made) return pixmap;
+  if (pixmap) XFreePixmap(d, pixmap);
   return 0;
 }
 
@@ -76,17 +109,16 @@ std::unique_ptr<SharedFrame> SharedFrame::create(Handle h, Size size) {
   p->image->data = p->shm.shmaddr;
   p->shm.readOnly = False;
   // The server may refuse the memory; that shows only as an error, which we wait for here.
-  XSync(d, False);
-  attachFailed = false;
-  auto* previous = XSetErrorHandler(noteAttachError);
-  const bool sent = XShmAttach(d, &p->shm);
-  XSync(d, False);
-  XSetErrorHandler(previous);
+  const bool attached = acceptedBy(d, [&] { return XShmAttach(d, &p->shm) != 0; });
   // Marked for removal now: it goes when both sides have let go, also after a crash.
   shmctl(p->shm.shmid, IPC_RMID, nullptr);
-  if (!sent || attachFailed) return nullptr;
+  if (!attached) return nullptr;
   p->attached = true;
-  p->gc = XCreateGC(d, h.window, 0, nullptr);
+  p->pixmap = sharedPixmap(d, h.window, p->shm, size);
+  // Copies from the pixmap would otherwise answer each with an event.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  p->gc = XCreateGC(d, h.window, GCGraphicsExposures, &values);
   if (!p->gc) return nullptr;
   return std::unique_ptr<SharedFrame>(new SharedFrame(std::move(p), size));
 }
@@ -100,11 +132,28 @@ SharedFrame::~SharedFrame() = default;
 
 void SharedFrame::put(const std::vector<Rect>& rects) {
   Parts& p = *parts_;
-  for (const Rect& r : rects) {
-    const Rect c = r.intersect({0, 0, size_.w, size_.h});
-    if (c.empty()) continue;
-    XShmPutImage(p.display, p.window, p.gc, p.image, c.left, c.top, c.left, c.top,
-                 unsigned(c.width()), unsigned(c.height()), False);
+  const Rect frame{0, 0, size_.w, size_.h};
+  if (p.pixmap) {
+    std::vector<XRectangle> clip;
+    Rect all;
+    for (const Rect& r : rects) {
+      const Rect c = r.intersect(frame);
+      if (c.empty()) continue;
+      clip.push_back({short(c.left), short(c.top), static_cast<unsigned short>(c.width()),
+                      static_cast<unsigned short>(c.height())});
+      all = all.empty() ? c : all.unite(c);
+    }
+    if (clip.empty()) return;
+    XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
+    XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left, all.top, unsigned(all.width()),
+              unsigned(all.height()), all.left, all.top);
+  } else {
+    // Each upload request costs the server far more than a few thousand pixels: few of them.
+    DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
+    for (const Rect& r : rects) upload.add(r.intersect(frame));
+    for (const Rect& c : upload.rects())
+      XShmPutImage(p.display, p.window, p.gc, p.image, c.left, c.top, c.left, c.top,
+                   unsigned(c.width()), unsigned(c.height()), False);
   }
   XFlush(p.display);
 }

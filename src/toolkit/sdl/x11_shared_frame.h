@@ -4,6 +4,8 @@
 // hundred frames a second that wait costs the program and the server more than the drawing.
 // Without the wait, the server may read a piece of the next frame early; every pixel a
 // frame changes is uploaded with that frame, so what shows is right once each upload lands.
+// Where the server shares pixmaps, the memory is one, and a frame is a single copy clipped
+// to the changed rectangles; otherwise it goes up as a few pictures.
 #include <memory>
 #include <vector>
 
@@ -24,7 +26,8 @@ class SharedFrame {
   Size size() const { return size_; }
   // The pixels, rows without padding, as a view that draws into them.
   Bitmap& pixels() { return view_; }
-  // Sends the rectangles to the window; returns without waiting for the server.
+  // Sends the rectangles (any number, overlapping or not) to the window; returns without
+  // waiting for the server.
   void put(const std::vector<Rect>& rects);
 
  private:
