@@ -51,6 +51,24 @@ void BM_RunningSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The same with the first picture of the GFX list in the preview (the credits stopped; the
+// analyser, ticker and sprites go on).
+void BM_RunningSecondPicture(benchmark::State& state) {
+  Session s;
+  if (!s.program || !s.program->form1->player.AudioReady) {
+    state.SkipWithError("demo artpack not found");
+    return;
+  }
+  s.program->form1->btngfxClick();
+  tk::advanceClock(s.app, s.backend, 2000);
+  if (s.program->form1->imgbox->picture().empty()) {
+    state.SkipWithError("no picture in the preview");
+    return;
+  }
+  for (auto _ : state) tk::advanceClock(s.app, s.backend, 1000);
+}
+BENCHMARK(BM_RunningSecondPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     Session s;

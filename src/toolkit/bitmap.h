@@ -4,13 +4,22 @@
 // transparent index); drawing code that does not care ignores it.
 // A bitmap normally owns its pixels; a view (Bitmap::view) draws into pixels owned elsewhere,
 // such as a window's own, and becomes an owning bitmap again when copied or resized.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 
 namespace tk {
+
+// Sets `n` pixels from `p` on to `c`: byte-wise where the colour's four bytes are alike
+// (black), which the C library does many pixels at a time.
+inline void fillPixels(Color* p, size_t n, Color c) {
+  if (c == (c & 0xFFu) * 0x01010101u) std::memset(p, int(c & 0xFFu), n * sizeof(Color));
+  else std::fill(p, p + n, c);
+}
 
 class Bitmap {
  public:

@@ -15,10 +15,7 @@ void Canvas::changed(const Rect& r) {
 void Canvas::fill(Rect r, Color c) {
   r = r.intersect(area());
   if (r.empty()) return;
-  for (int y = r.top; y < r.bottom; ++y) {
-    Color* row = bmp_->row(y);
-    std::fill(row + r.left, row + r.right, c);
-  }
+  for (int y = r.top; y < r.bottom; ++y) fillPixels(bmp_->row(y) + r.left, size_t(r.width()), c);
 }
 
 void Canvas::SetPixel(int x, int y, Color c) {
@@ -47,6 +44,12 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int lo = w / 2;
   const int ax = x1 - lo, ay = y1 - lo;          // outer corner
   const int bx = x2 - 1 - lo, by = y2 - 1 - lo;  // start of the far bands
+  // A one-pixel outline in the brush's colour lies on the filled pixels already (the
+  // analyser's bars, a hundred times a second).
+  if (w == 1 && !brush.clear && pen.color == brush.color) {
+    changed({x1, y1, x2, y2});
+    return;
+  }
   fill({ax, ay, bx + w, ay + w}, pen.color);  // top
   fill({ax, by, bx + w, by + w}, pen.color);  // bottom
   fill({ax, ay, ax + w, by + w}, pen.color);  // left

@@ -162,7 +162,7 @@ void Form::compose(Bitmap& frame, const Rect& area) {
   while (first > 0 && !order[first - 1]->opaqueOver(area)) --first;
   if (first == 0) {
     for (int y = area.top; y < area.bottom; ++y)
-      std::fill(frame.row(y) + area.left, frame.row(y) + area.right, color);
+      fillPixels(frame.row(y) + area.left, size_t(area.width()), color);
   } else {
     --first;
   }

@@ -29,6 +29,32 @@ TEST(Canvas, RectangleCoversX1ToX2MinusOneAndOutlinesWithThePen) {
   EXPECT_EQ(b.pixel(2, 2), colors::gray);
 }
 
+// Pen and brush of one colour (the analyser's bars): exactly the pixels x1..x2-1, y1..y2-1,
+// clipped at the edges, and that area reported as changed.
+TEST(Canvas, OneColourRectangleFillsItsPixelsAndReportsThem) {
+  struct Case {
+    Rect r;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{1, 1, 4, 3}, {"......", ".###..", ".###..", "......"}},
+      {{4, 2, 8, 6}, {"......", "......", "....##", "....##"}},
+      {{-2, -1, 1, 1}, {"#.....", "......", "......", "......"}},
+  };
+  for (const Case& k : cases) {
+    Bitmap b(6, 4, colors::black);
+    Canvas c(b);
+    std::vector<Rect> changed;
+    c.onChange = [&](const Rect& r) { changed.push_back(r); };
+    c.pen = {colors::white, 1};
+    c.brush = {colors::white, false};
+    c.Rectangle(k.r.left, k.r.top, k.r.right, k.r.bottom);
+    EXPECT_EQ(rows(b, colors::white), k.expected) << k.r;
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], k.r.intersect(b.bounds()));
+  }
+}
+
 TEST(Canvas, EmptyRectangleDrawsNothing) {
   Bitmap b(4, 4, colors::black);
   Canvas c(b);
