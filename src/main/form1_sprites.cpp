@@ -16,10 +16,14 @@ void TForm1::LoadFrameStrips() {
                           {&ImageList2, "strip_light.png", 47},
                           {&ImageList3, "strip_winani.png", 49},
                           {&ImageList4, "strip_winani2.png", 54}};
-  for (const Strip& s : strips) {
-    const tk::Picture strip = EmbeddedPicture(s.resource);
-    if (!strip.empty()) *s.list = tk::ImageList(strip.bitmap(), s.frameWidth);
-  }
+  // Decoded when the animation first shows a frame, not during the start-up.
+  for (const Strip& s : strips)
+    *s.list = tk::ImageList::deferred(
+        [name = s.resource] {
+          const tk::Picture strip = EmbeddedPicture(name);
+          return strip.empty() ? tk::Bitmap() : strip.bitmap();
+        },
+        s.frameWidth);
 }
 
 TForm1::SpriteScene TForm1::Scene(SceneId id) {

@@ -36,9 +36,7 @@ void TForm1::LoadSkinPictures() {
 
 void TForm1::ApplySkinRegion() {
   if (!skin->hasPicture()) return;
-  // The outline is built from a copy; the skin's own picture stays untouched.
-  const tk::Bitmap copy = skin->picture().bitmap();
-  SkinRegionResult region = BuildSkinRegion(copy);
+  SkinRegionResult region = BuildSkinRegion(skin->picture().bitmap());
   SkinRegion = std::move(region.rects);
   SkinRegionSubtractions = region.subtractions;
   setShape(SkinRegion);

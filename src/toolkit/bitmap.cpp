@@ -64,7 +64,7 @@ bool Bitmap::operator==(const Bitmap& o) const {
 void Bitmap::resize(int width, int height, Color fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  std::vector<Color> px(size_t(width) * height, fill);
+  std::vector<Color, PixelAllocator<Color>> px(size_t(width) * height, fill);
   std::vector<uint8_t> alpha;
   if (!alpha_.empty()) alpha.assign(size_t(width) * height, 255);
   for (int y = 0; y < std::min(height, h_); ++y)

@@ -11,6 +11,7 @@
 
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
+#include "toolkit/pixel_allocator.h"
 
 namespace tk {
 
@@ -59,7 +60,7 @@ class Bitmap {
 
  private:
   int w_ = 0, h_ = 0;
-  std::vector<Color> px_;  // the pixels, unless this is a view
+  std::vector<Color, PixelAllocator<Color>> px_;  // the pixels, unless this is a view
   Color* data_ = nullptr;   // px_.data() or the viewed pixels
   std::vector<uint8_t> alpha_;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
@@ -139,16 +140,17 @@ void Form::update() {
   }
   // The frame may have shrunk since the area was marked.
   dirty_.clipTo(bounds());
-  if (dirty_.empty()) return;
+  if (dirty_.empty() && !presentAll_) return;
   const std::vector<Rect> areas = dirty_.rects();
   dirty_.clear();
+  const bool presentAll = std::exchange(presentAll_, false);
   // Back to front: plain controls, then windowed ones; the same for every piece.
   paintOrder_.clear();
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& c : controls_)
       if (c->visible() && c->windowed() == (pass == 1)) paintOrder_.push_back(c.get());
   for (const Rect& area : areas) compose(frame, area);
-  app_.backend().present(window_, frame, areas);
+  app_.backend().present(window_, frame, presentAll ? std::vector<Rect>{bounds()} : areas);
 }
 
 void Form::compose(Bitmap& frame, const Rect& area) {
@@ -216,7 +218,9 @@ void Form::handleEvent(const Event& e) {
       dispatchKey(e);
       break;
     case Event::Type::Expose:
-      invalidateAll();
+      // The display lost what it showed; the frame still holds it (a fresh frame is composed
+      // in full anyway), so it is shown again without composing it again.
+      presentAll_ = true;
       break;
     case Event::Type::Close:
       hide();  // a window other than the main form closes as Esc closes a viewer: it hides

@@ -112,6 +112,7 @@ class Form {
   Size size_;
   mutable Bitmap frame_;  // unless the backend lends the window's own pixels
   mutable bool recomposeAll_ = false;  // the frame holds nothing composed yet
+  bool presentAll_ = false;  // the display lost the window's pixels: show all of the frame again
   DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;
   // Visible controls back to front, and the ones under one piece: kept to spare allocations.

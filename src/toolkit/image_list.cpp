@@ -1,5 +1,7 @@
 #include "toolkit/image_list.h"
 
+#include <utility>
+
 namespace tk {
 
 ImageList::ImageList(const Bitmap& strip, int frameWidth)
@@ -11,6 +13,23 @@ ImageList::ImageList(const Bitmap& strip, int frameWidth)
       std::copy(strip.row(y) + x0, strip.row(y) + x0 + frameWidth, frame.row(y));
     frames_.emplace_back(std::move(frame), PictureFormat::Bitmap);
   }
+}
+
+ImageList ImageList::deferred(std::function<Bitmap()> strip, int frameWidth) {
+  ImageList list;
+  list.width_ = frameWidth;
+  list.pending_ = std::move(strip);
+  return list;
+}
+
+const ImageList& ImageList::loaded() const {
+  if (pending_) {
+    auto& self = const_cast<ImageList&>(*this);  // filled in once; what it shows is the same
+    const Bitmap strip = std::exchange(self.pending_, nullptr)();
+    // No strip, no list: as if none had been given.
+    self = strip.empty() ? ImageList() : ImageList(strip, width_);
+  }
+  return *this;
 }
 
 void ImageList::GetBitmap(int k, Image& box) const {

@@ -145,6 +145,21 @@ TEST_F(PictureBoxTest, FrameStripShowsOnlyFramesInRange) {
   sprite.clearPicture();
   list.GetBitmap(-1, sprite);
   EXPECT_FALSE(sprite.hasPicture());
+
+  // Deferred: the strip is made once, when a frame is first asked for, into the same frames;
+  // a strip that cannot be made gives an empty list.
+  int made = 0;
+  ImageList later = ImageList::deferred([&] { ++made; return strip; }, 3);
+  EXPECT_EQ(made, 0);
+  later.GetBitmap(1, sprite);
+  EXPECT_EQ(sprite.picture().bitmap().pixel(0, 0), colors::white);
+  EXPECT_EQ(later.count(), 2);
+  EXPECT_EQ(later.height(), 2);
+  EXPECT_EQ(later.frame(0).bitmap(), list.frame(0).bitmap());
+  EXPECT_EQ(made, 1);
+  ImageList none = ImageList::deferred([] { return Bitmap(); }, 3);
+  EXPECT_EQ(none.count(), 0);
+  EXPECT_EQ(none.width(), 0);
 }
 
 }  // namespace

@@ -99,6 +99,41 @@ TEST(WindowPixels, ACoveredWindowIsComposedWhenItShowsAgainWithAllThatChangedMea
   EXPECT_EQ(backend.window(form.windowId())->frame.pixel(30, 20), colors::black);
 }
 
+// The display lost what the window showed (mapped, uncovered, restored): all of the frame is
+// shown again as it is, and only what changed meanwhile is composed.
+TEST(WindowPixels, AnExposedWindowIsShownAgainWithoutComposingWhatDidNotChange) {
+  HeadlessBackend backend;
+  Application app{backend};
+  Form form{app, "F", {40, 30}};
+  auto& box = form.add<CountingImage>("box", Rect::fromSize(0, 0, 40, 30));
+  box.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  form.show();
+  const int paintsWhenShown = box.paints;
+
+  Event expose;
+  expose.type = Event::Type::Expose;
+  expose.window = form.windowId();
+  int64_t before = backend.presentedPixels;
+  app.dispatch(expose);
+  form.update();
+  EXPECT_EQ(box.paints, paintsWhenShown);
+  EXPECT_EQ(backend.presentedPixels - before, 40 * 30);
+
+  box.canvas().SetPixel(3, 3, colors::black);
+  before = backend.presentedPixels;
+  app.dispatch(expose);
+  form.update();
+  EXPECT_EQ(box.paints, paintsWhenShown + 1);
+  EXPECT_EQ(backend.presentedPixels - before, 40 * 30);
+  EXPECT_EQ(backend.window(form.windowId())->frame.pixel(3, 3), colors::black);
+  EXPECT_EQ(backend.window(form.windowId())->frame.pixel(4, 3), colors::white);
+
+  // Nothing changed and nothing lost: nothing to do.
+  before = backend.presentedPixels;
+  form.update();
+  EXPECT_EQ(backend.presentedPixels, before);
+}
+
 TEST(BitmapView, DrawsInTheViewedPixelsAndCopiesOwnTheirs) {
   std::vector<Color> memory(6, colors::white);
   Bitmap view = Bitmap::view(memory.data(), 3, 2);
