@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <cstring>
@@ -106,6 +107,11 @@ std::unique_ptr<SharedFrame> SharedFrame::create(Handle h, Size size) {
     shmctl(p->shm.shmid, IPC_RMID, nullptr);
     return nullptr;
   }
+  // All of it is composed at once when the window first shows: one call faults it in, far
+  // cheaper than a fault every 4 KiB on the way.
+#ifdef MADV_POPULATE_WRITE
+  madvise(p->shm.shmaddr, size_t(p->image->bytes_per_line) * size_t(size.h), MADV_POPULATE_WRITE);
+#endif
   p->image->data = p->shm.shmaddr;
   p->shm.readOnly = False;
   // The server may refuse the memory; that shows only as an error, which we wait for here.
