@@ -79,7 +79,10 @@ std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const
   // The streaks' pixels, old and new, marked on a grid of small tiles, which become a few
   // rectangles: a tile is 64 pixels, a rectangle costs the window some 256 more.
   constexpr int kTile = 8, kJoinCost = int(tk::DirtyRegion::kComposeRectCost / (kTile * kTile));
-  TileGrid grid{(CanvasSize.w + kTile - 1) / kTile, (CanvasSize.h + kTile - 1) / kTile, kTile, {}};
+  TileGrid& grid = tiles_;  // kept between frames: its memory is reused
+  grid.cols = (CanvasSize.w + kTile - 1) / kTile;
+  grid.rows = (CanvasSize.h + kTile - 1) / kTile;
+  grid.tile = kTile;
   grid.marked.assign(size_t(grid.cols) * size_t(grid.rows), 0);
   const tk::Rect canvas{0, 0, CanvasSize.w, CanvasSize.h};
   const auto mark = [&](int x, int y) {

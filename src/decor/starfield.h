@@ -23,6 +23,7 @@
 #include "toolkit/random.h"
 #include "toolkit/state_fields.h"
 #include "decor/streak.h"
+#include "decor/tile_cover.h"
 
 namespace artpack {
 
@@ -99,6 +100,7 @@ class Starfield {
   std::vector<tk::Rect> Changes(bool fresh, const tk::Rect& clip) const;
 
   tk::Random* random_ = nullptr;
+  mutable TileGrid tiles_;                  // Changes' scratch grid
   tk::Bitmap cellScratch_;                  // the canvas's target before any text is rendered
   std::array<tk::Bitmap, 6> cells_;         // each text, finished on its black cell
   std::array<Streak, kStarCount + 1> streaks_{};  // this frame's

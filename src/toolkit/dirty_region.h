@@ -25,6 +25,11 @@ class DirtyRegion {
     rects_.clear();
     areas_.clear();
   }
+  // Moves the rectangles into `out` (its old contents go) and leaves the region empty.
+  void takeRects(std::vector<Rect>& out) {
+    out.swap(rects_);
+    clear();
+  }
   bool empty() const { return rects_.empty(); }
   const std::vector<Rect>& rects() const { return rects_; }
   // Keeps only what lies inside `r`.

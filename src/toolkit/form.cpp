@@ -141,8 +141,8 @@ void Form::update() {
   // The frame may have shrunk since the area was marked.
   dirty_.clipTo(bounds());
   if (dirty_.empty() && !presentAll_) return;
-  const std::vector<Rect> areas = dirty_.rects();
-  dirty_.clear();
+  std::vector<Rect>& areas = areas_;  // kept between passes: its memory is reused
+  dirty_.takeRects(areas);
   const bool presentAll = std::exchange(presentAll_, false);
   // Back to front: plain controls, then windowed ones; the same for every piece.
   paintOrder_.clear();

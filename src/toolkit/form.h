@@ -117,6 +117,7 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   // Visible controls back to front, and the ones under one piece: kept to spare allocations.
   std::vector<Control*> paintOrder_, composeScratch_;
+  std::vector<Rect> areas_;  // the areas of the pass being composed
   std::vector<Rect> shape_;
   bool visible_ = false;
   bool shownOnce_ = false;
