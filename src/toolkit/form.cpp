@@ -145,10 +145,15 @@ void Form::update() {
   dirty_.takeRects(areas);
   const bool presentAll = std::exchange(presentAll_, false);
   // Back to front: plain controls, then windowed ones; the same for every piece.
+  // Only controls that reach into some area take part: with a hundred stars' areas, each
+  // area then looks through a few controls rather than all of them.
+  Rect reach;
+  for (const Rect& area : areas) reach = reach.empty() ? area : reach.unite(area);
   paintOrder_.clear();
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& c : controls_)
-      if (c->visible() && c->windowed() == (pass == 1)) paintOrder_.push_back(c.get());
+      if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(reach).empty())
+        paintOrder_.push_back(c.get());
   for (const Rect& area : areas) compose(frame, area);
   app_.backend().present(window_, frame, presentAll ? std::vector<Rect>{bounds()} : areas);
 }
