@@ -106,7 +106,7 @@ void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes,
                        const tk::Rect& clip) const {
   for (const tk::Rect& area : changes)
     for (int y = area.top; y < area.bottom; ++y)
-      std::fill(px.row(y) + area.left, px.row(y) + area.right, tk::colors::black);
+      tk::fillPixels(px.row(y) + area.left, size_t(area.width()), tk::colors::black);
   // Every pixel of a streak, old or new, lies in the changed areas (they were marked from the
   // streaks), so each streak is drawn once rather than once per area. Higher star numbers
   // draw over lower ones; the texts over all stars.

@@ -17,8 +17,10 @@ class DirtyRegion {
   static constexpr long kComposeRectCost = 256;
   static constexpr long kUploadRectCost = 16384;
 
-  explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 128)
+  explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 64)
       : rectCost_(rectCost), maxRects_(maxRects) {}
+  // For pieces sent to the display server as separate pictures: few of them.
+  static DirtyRegion forUpload() { return DirtyRegion(kUploadRectCost, 8); }
 
   void add(const Rect& r);
   void clear() {

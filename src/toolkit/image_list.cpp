@@ -24,10 +24,12 @@ ImageList ImageList::deferred(std::function<Bitmap()> strip, int frameWidth) {
 
 const ImageList& ImageList::loaded() const {
   if (pending_) {
-    auto& self = const_cast<ImageList&>(*this);  // filled in once; what it shows is the same
-    const Bitmap strip = std::exchange(self.pending_, nullptr)();
+    const Bitmap strip = std::exchange(pending_, nullptr)();
     // No strip, no list: as if none had been given.
-    self = strip.empty() ? ImageList() : ImageList(strip, width_);
+    ImageList made = strip.empty() ? ImageList() : ImageList(strip, width_);
+    width_ = made.width_;
+    height_ = made.height_;
+    frames_ = std::move(made.frames_);
   }
   return *this;
 }

@@ -27,9 +27,10 @@ class ImageList {
  private:
   const ImageList& loaded() const;
 
-  int width_ = 0, height_ = 0;
-  std::vector<Picture> frames_;
-  std::function<Bitmap()> pending_;  // makes the strip, until a frame is asked for
+  // Filled in when a deferred strip is first asked for; what the list shows stays the same.
+  mutable int width_ = 0, height_ = 0;
+  mutable std::vector<Picture> frames_;
+  mutable std::function<Bitmap()> pending_;  // makes the strip, until a frame is asked for
 };
 
 }  // namespace tk

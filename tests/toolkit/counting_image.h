@@ -1,5 +1,8 @@
 #pragma once
 // An image that counts how often the form asks it to paint.
+#include <string>
+
+#include "toolkit/form.h"
 #include "toolkit/image.h"
 
 namespace tk {
@@ -13,5 +16,13 @@ class CountingImage : public Image {
   }
   int paints = 0;
 };
+
+// Adds a counting box at `r` showing a plain picture of its size in `fill`.
+inline CountingImage& AddCountingBox(Form& form, const std::string& name, const Rect& r,
+                                     Color fill) {
+  auto& box = form.add<CountingImage>(name, r);
+  box.setPicture(Picture(Bitmap(r.width(), r.height(), fill), PictureFormat::Bitmap));
+  return box;
+}
 
 }  // namespace tk

@@ -119,10 +119,8 @@ TEST(Composition, NothingBeneathAnOpaqueControlIsPainted) {
   HeadlessBackend backend;
   Application app{backend};
   Form form{app, "F", {200, 100}};
-  auto& back = form.add<CountingImage>("back", Rect::fromSize(0, 0, 200, 100));
-  back.setPicture(Picture(Bitmap(200, 100, colors::green), PictureFormat::Bitmap));
-  auto& front = form.add<CountingImage>("front", Rect::fromSize(50, 20, 40, 30));
-  front.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  auto& back = AddCountingBox(form, "back", Rect::fromSize(0, 0, 200, 100), colors::green);
+  auto& front = AddCountingBox(form, "front", Rect::fromSize(50, 20, 40, 30), colors::white);
   form.show();
   back.paints = front.paints = 0;
 

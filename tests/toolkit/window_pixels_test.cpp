@@ -60,8 +60,7 @@ TEST(WindowPixels, AHiddenWindowIsComposedOnlyWhenShown) {
   HeadlessBackend backend;
   Application app{backend};
   Form form{app, "F", {40, 30}};
-  auto& box = form.add<CountingImage>("box", Rect::fromSize(0, 0, 40, 30));
-  box.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  auto& box = AddCountingBox(form, "box", Rect::fromSize(0, 0, 40, 30), colors::white);
   box.canvas().SetPixel(3, 3, colors::black);
   form.update();
   EXPECT_EQ(box.paints, 0);
@@ -82,8 +81,7 @@ TEST(WindowPixels, ACoveredWindowIsComposedWhenItShowsAgainWithAllThatChangedMea
   CoveringBackend backend;
   Application app{backend};
   Form form{app, "F", {40, 30}};
-  auto& box = form.add<CountingImage>("box", Rect::fromSize(0, 0, 40, 30));
-  box.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  auto& box = AddCountingBox(form, "box", Rect::fromSize(0, 0, 40, 30), colors::white);
   form.show();
   const int paintsWhenShown = box.paints;
   backend.covered = true;
@@ -105,8 +103,7 @@ TEST(WindowPixels, AnExposedWindowIsShownAgainWithoutComposingWhatDidNotChange) 
   HeadlessBackend backend;
   Application app{backend};
   Form form{app, "F", {40, 30}};
-  auto& box = form.add<CountingImage>("box", Rect::fromSize(0, 0, 40, 30));
-  box.setPicture(Picture(Bitmap(40, 30, colors::white), PictureFormat::Bitmap));
+  auto& box = AddCountingBox(form, "box", Rect::fromSize(0, 0, 40, 30), colors::white);
   form.show();
   const int paintsWhenShown = box.paints;
 

@@ -300,7 +300,7 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   }
   // The changed pieces go to the display server in few requests, each of which costs it far
   // more than a few thousand pixels.
-  DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
+  DirtyRegion upload = DirtyRegion::forUpload();
   bool renewed = false;
   SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
   if (!surface) return;

@@ -154,8 +154,7 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
     XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left, all.top, unsigned(all.width()),
               unsigned(all.height()), all.left, all.top);
   } else {
-    // Each upload request costs the server far more than a few thousand pixels: few of them.
-    DirtyRegion upload(DirtyRegion::kUploadRectCost, 8);
+    DirtyRegion upload = DirtyRegion::forUpload();
     for (const Rect& r : rects) upload.add(r.intersect(frame));
     for (const Rect& c : upload.rects())
       XShmPutImage(p.display, p.window, p.gc, p.image, c.left, c.top, c.left, c.top,
