@@ -39,13 +39,19 @@ struct Session {
   }
 };
 
+// One second of running time; its own function so that a profiler can collect just this.
+[[gnu::noinline]] void RunOneSecond(Session& s) { tk::advanceClock(s.app, s.backend, 1000); }
+
+// A second of the program at rest, after the credits have dropped in (the first frames draw
+// the whole screen and render the texts once; they are start-up, not rest).
 void BM_RunningSecond(benchmark::State& state) {
   Session s;
   if (!s.program || !s.program->form1->player.AudioReady) {
     state.SkipWithError("demo artpack not found");
     return;
   }
-  for (auto _ : state) tk::advanceClock(s.app, s.backend, 1000);
+  tk::advanceClock(s.app, s.backend, 3000);
+  for (auto _ : state) RunOneSecond(s);
   state.counters["frames_per_cpu_second"] =
       benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -65,7 +71,7 @@ void BM_RunningSecondPicture(benchmark::State& state) {
     state.SkipWithError("no picture in the preview");
     return;
   }
-  for (auto _ : state) tk::advanceClock(s.app, s.backend, 1000);
+  for (auto _ : state) RunOneSecond(s);
 }
 BENCHMARK(BM_RunningSecondPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

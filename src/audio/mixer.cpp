@@ -94,9 +94,14 @@ void Mixer::mixParting(Parting& p, float* out, int frames) noexcept {
 void Mixer::copyHeard(const Voice& v, int64_t latency, float* out) const {
   latency = std::clamp<int64_t>(latency, 0, Voice::kRingFrames - kWindow);
   const int64_t start = framesMixed_ - latency - kWindow;
-  for (int i = 0; i < kWindow; ++i) {
-    const int64_t at = start + i;
-    out[i] = at < 0 ? 0.0f : v.ring[size_t(at & kRingMask)];
+  // Silence before the first frame mixed, then the ring in at most two pieces.
+  const int silent = int(std::clamp<int64_t>(-start, 0, kWindow));
+  std::fill(out, out + silent, 0.0f);
+  for (int i = silent; i < kWindow;) {
+    const size_t at = size_t((start + i) & kRingMask);
+    const int n = int(std::min<size_t>(size_t(kWindow - i), size_t(Voice::kRingFrames) - at));
+    std::copy_n(v.ring.data() + at, n, out + i);
+    i += n;
   }
 }
 

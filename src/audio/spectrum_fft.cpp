@@ -35,8 +35,15 @@ void SpectrumFft::compute(const float* samples, float* magnitudes) {
   State& s = *state_;
   for (int i = 0; i < kSize; ++i) s.input[i] = samples[i] * s.window[i];
   kiss_fftr(s.cfg, s.input.data(), s.output.data());
-  for (int k = 0; k < kBins; ++k)
-    magnitudes[k] = std::hypot(s.output[k].r, s.output[k].i) * s.scale;
+  for (int k = 0; k < kBins; ++k) {
+    const float re = s.output[k].r, im = s.output[k].i;
+    // For finite floats the sum of squares in double neither overflows nor loses a bit that
+    // matters: its root rounded to float is what hypotf gives, without the library call.
+    const float length = std::isfinite(re) && std::isfinite(im)
+                             ? float(std::sqrt(double(re) * re + double(im) * im))
+                             : std::hypot(re, im);
+    magnitudes[k] = length * s.scale;
+  }
   magnitudes[0] *= 0.5f;  // a constant has no mirror image to share its energy with
 }
 

@@ -77,7 +77,8 @@ std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const
     return changes;
   }
   // The streaks' pixels, old and new, marked on a grid of small tiles, which become a few
-  // rectangles: a tile is 64 pixels, a rectangle costs the window some 256 more.
+  // rectangles: a tile is 64 pixels, a rectangle costs the window as much as
+  // kComposeRectCost pixels.
   constexpr int kTile = 8, kJoinCost = int(tk::DirtyRegion::kComposeRectCost / (kTile * kTile));
   TileGrid& grid = tiles_;  // kept between frames: its memory is reused
   grid.cols = (CanvasSize.w + kTile - 1) / kTile;

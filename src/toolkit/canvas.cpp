@@ -101,6 +101,18 @@ void Canvas::LineTo(int x, int y) {
     }
     x0 = std::llround(fx0), y0 = std::llround(fy0), x1 = std::llround(fx1), y1 = std::llround(fy1);
   }
+  // A straight run along a row or a column is one block of dots: filled at once.
+  if ((x0 == x1) != (y0 == y1)) {
+    const int64_t first = x0 == x1 ? y0 : x0, last = x0 == x1 ? y1 : x1;  // last excluded
+    const int64_t lo64 = std::min(first, first < last ? last - 1 : last + 1);
+    const int64_t hi64 = std::max(first, first < last ? last - 1 : last + 1);
+    const Rect run = x0 == x1 ? Rect{int(x0) - lo, int(lo64) - lo, int(x0) - lo + w, int(hi64) - lo + w}
+                              : Rect{int(lo64) - lo, int(y0) - lo, int(hi64) - lo + w, int(y0) - lo + w};
+    fill(run, pen.color);
+    pos_ = end;
+    changed(run);
+    return;
+  }
   // Bresenham, end point excluded.
   const int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -12,9 +12,10 @@ namespace tk {
 class DirtyRegion {
  public:
   // What one more rectangle costs beyond its pixels, counted in pixels: for composing, a pass
-  // over the controls; for uploading to the display server, a request that costs it far more
-  // than copying a few thousand pixels.
-  static constexpr long kComposeRectCost = 256;
+  // over the controls, a search of the region, a clip rectangle for the display server (some
+  // hundreds of instructions, where a pixel copied costs well under one); for uploading to
+  // the display server, a request that costs it far more than copying a few thousand pixels.
+  static constexpr long kComposeRectCost = 1024;
   static constexpr long kUploadRectCost = 16384;
 
   explicit DirtyRegion(long rectCost = kComposeRectCost, size_t maxRects = 64)

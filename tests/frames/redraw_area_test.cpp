@@ -25,7 +25,7 @@ TEST(RedrawArea, CreditsAndAnalyserMarkOnlyTheirOwnAreas) {
   EXPECT_TRUE(AllInside(f.dirtyRegion(), box));
   EXPECT_FALSE(f.dirtyRegion().intersects(analyser));
   // Only what moved: the stars' streaks and the marquee strip, not the whole box.
-  EXPECT_LT(f.dirtyRegion().area(), long(box.width()) * box.height() / 3);
+  EXPECT_LT(f.dirtyRegion().area(), long(box.width()) * box.height() / 2);
   s.app.updateForms();
 
   f.Timer2Timer();

@@ -167,3 +167,51 @@ TEST(Canvas, AnEnormousLineIsCutToTheSurface) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+// Lines along a row or a column, drawn dot by dot as the pen walks from the start to just
+// before the end: the pixels and the changed area any line drawing must give for them.
+struct StraightLine {
+  Point from, to;
+  int width;
+};
+
+TEST(Canvas, StraightLinesAreTheDotsOfThePenWalkingThem) {
+  const StraightLine lines[] = {
+      {{2, 5}, {9, 5}, 1},   {{9, 5}, {2, 5}, 1},    {{4, 1}, {4, 11}, 1}, {{4, 11}, {4, 1}, 1},
+      {{2, 5}, {9, 5}, 3},   {{9, 5}, {2, 5}, 4},    {{4, 1}, {4, 11}, 2}, {{4, 11}, {4, 1}, 5},
+      {{-3, 0}, {20, 0}, 3}, {{6, 14}, {6, -4}, 2},  {{3, 3}, {4, 3}, 1},  {{3, 3}, {2, 3}, 2},
+      {{3, 3}, {3, 4}, 4},   {{-9, 5}, {-2, 5}, 3},
+  };
+  for (const StraightLine& l : lines) {
+    Bitmap drawn(12, 12, colors::black), expected(12, 12, colors::black);
+    Canvas c(drawn);
+    Rect reported;
+    c.onChange = [&](const Rect& r) { reported = reported.unite(r); };
+    c.pen = {colors::white, l.width};
+    c.MoveTo(l.from.x, l.from.y);
+    c.LineTo(l.to.x, l.to.y);
+
+    const int lo = l.width / 2;
+    const int sx = l.to.x > l.from.x ? 1 : l.to.x < l.from.x ? -1 : 0;
+    const int sy = l.to.y > l.from.y ? 1 : l.to.y < l.from.y ? -1 : 0;
+    Rect touched;
+    for (Point p = l.from; p.x != l.to.x || p.y != l.to.y; p.x += sx, p.y += sy) {
+      const Rect dot = Rect{p.x - lo, p.y - lo, p.x - lo + l.width, p.y - lo + l.width}.intersect(expected.bounds());
+      for (int y = dot.top; y < dot.bottom; ++y)
+        for (int x = dot.left; x < dot.right; ++x) expected.setPixel(x, y, colors::white);
+      if (!dot.empty()) touched = touched.unite(dot);
+    }
+    const std::string what = "from (" + std::to_string(l.from.x) + "," + std::to_string(l.from.y) +
+                             ") to (" + std::to_string(l.to.x) + "," + std::to_string(l.to.y) +
+                             ") width " + std::to_string(l.width);
+    EXPECT_EQ(rows(drawn, colors::white), rows(expected, colors::white)) << what;
+    EXPECT_EQ(reported, touched) << what;
+    EXPECT_EQ(c.penPos(), l.to) << what;
+  }
+}
+
+}  // namespace
+}  // namespace tk

@@ -30,6 +30,8 @@ struct JoinCase {
 };
 
 TEST(DirtyRegion, JoinsOnlyWhenTheJoinedRectangleCostsNoMore) {
+  // Rows between two 100-pixel wide strips that cost more than one rectangle to fill.
+  const int gap = int(DirtyRegion::kComposeRectCost / 100) + 1;
   const JoinCase cases[] = {
       {"far apart", Rect::fromSize(0, 0, 10, 10), Rect::fromSize(500, 300, 10, 10),
        {Rect::fromSize(0, 0, 10, 10), Rect::fromSize(500, 300, 10, 10)}},
@@ -44,10 +46,12 @@ TEST(DirtyRegion, JoinsOnlyWhenTheJoinedRectangleCostsNoMore) {
       {"a thin cross would fill its square", Rect::fromSize(0, 100, 300, 2),
        Rect::fromSize(150, 0, 2, 300), {Rect::fromSize(0, 100, 300, 2), Rect::fromSize(150, 0, 2, 300)}},
       {"empty", Rect::fromSize(0, 0, 10, 10), Rect{5, 5, 5, 9}, {Rect::fromSize(0, 0, 10, 10)}},
-      {"a gap: composed apart", Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 20, 100, 10),
-       {Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 20, 100, 10)}},
-      {"the same gap: uploaded as one", Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 20, 100, 10),
-       {Rect::fromSize(0, 0, 100, 30)}, DirtyRegion::kUploadRectCost},
+      {"a gap: composed apart", Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 10 + gap, 100, 10),
+       {Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 10 + gap, 100, 10)}},
+      {"a gap one row narrower: composed as one", Rect::fromSize(0, 0, 100, 10),
+       Rect::fromSize(0, 9 + gap, 100, 10), {Rect::fromSize(0, 0, 100, 19 + gap)}},
+      {"the same gap: uploaded as one", Rect::fromSize(0, 0, 100, 10), Rect::fromSize(0, 10 + gap, 100, 10),
+       {Rect::fromSize(0, 0, 100, 20 + gap)}, DirtyRegion::kUploadRectCost},
       {"far apart: uploaded apart", Rect::fromSize(0, 0, 100, 60), Rect::fromSize(600, 400, 100, 60),
        {Rect::fromSize(0, 0, 100, 60), Rect::fromSize(600, 400, 100, 60)}, DirtyRegion::kUploadRectCost},
   };

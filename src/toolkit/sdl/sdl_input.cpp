@@ -14,7 +14,8 @@ namespace {
 // pointer.
 constexpr int64_t kPointerPollMs = 5;
 // SDL learns of some things only when asked, not through the display connection: SIGINT and
-// SIGTERM become a quit then. Asked at least this often while we sleep on the connection.
+// SIGTERM become a quit then. Asked this often, on a wake-up the loop has anyway (before it
+// goes back to sleep); a sleep longer than this is cut short for it.
 constexpr int64_t kAskSdlEveryMs = 50;
 
 struct KeyEntry {
@@ -253,7 +254,7 @@ bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
     // twenty system calls a frame where one will do.
     const int64_t now = nowMs();
     if (wait > 0 && s_->display && now < s_->askSdlAt) {
-      const int sleepMs = int(std::min<int64_t>(waitMs, s_->askSdlAt - now));
+      const int sleepMs = int(std::min<int64_t>(waitMs, kAskSdlEveryMs));
       if (!x11::waitForInput(s_->display, std::max(sleepMs, 1))) {
         if (nowMs() >= deadlineMs) return false;
         continue;
