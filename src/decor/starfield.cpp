@@ -103,14 +103,44 @@ std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const
   return changes;
 }
 
-void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes,
+void Starfield::FillBlackOutsideTexts(tk::Bitmap& px, const tk::Rect& area) const {
+  std::array<tk::Rect, 6> over;  // this frame's text cells in the area, left to right
+  size_t n = 0;
+  for (const tk::Rect& cell : LastTextCell)
+    if (const tk::Rect part = cell.intersect(area); !part.empty()) over[n++] = part;
+  for (size_t i = 1; i < n; ++i)  // at most six: sorted in place
+    for (size_t j = i; j > 0 && over[j].left < over[j - 1].left; --j) std::swap(over[j], over[j - 1]);
+  for (int y = area.top; y < area.bottom; ++y) {
+    tk::Color* row = px.row(y);
+    int x = area.left;  // left of x: filled or under a text
+    for (size_t i = 0; i < n; ++i) {
+      if (y < over[i].top || y >= over[i].bottom) continue;
+      if (over[i].left > x) tk::fillPixels(row + x, size_t(over[i].left - x), tk::colors::black);
+      x = std::max(x, over[i].right);
+    }
+    if (area.right > x) tk::fillPixels(row + x, size_t(area.right - x), tk::colors::black);
+  }
+}
+
+void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, bool fresh,
                        const tk::Rect& clip) const {
-  for (const tk::Rect& area : changes)
-    for (int y = area.top; y < area.bottom; ++y)
-      tk::fillPixels(px.row(y) + area.left, size_t(area.width()), tk::colors::black);
+  if (fresh) {
+    for (const tk::Rect& area : changes) FillBlackOutsideTexts(px, area);
+  } else {
+    // The box holds the last frame: what of it this frame does not show goes black. That is
+    // the texts' old places where no text lies now, and the old streaks; a pixel shared with
+    // a streak or a text of this frame is drawn again below.
+    for (size_t t = 0; t < cells_.size(); ++t)
+      if (shownCells_[t] != LastTextCell[t]) FillBlackOutsideTexts(px, shownCells_[t].intersect(clip));
+    for (int i = 1; i <= kStarCount; ++i) {
+      Streak erased = shownStreaks_[i];
+      erased.color = tk::colors::black;
+      PlotStreak(px, erased, clip);
+    }
+  }
   // Every pixel of a streak, old or new, lies in the changed areas (they were marked from the
   // streaks), so each streak is drawn once rather than once per area. Higher star numbers
-  // draw over lower ones; the texts over all stars.
+  // draw over lower ones; the texts over all stars, wherever this frame changed anything.
   for (int i = 1; i <= kStarCount; ++i) PlotStreak(px, streaks_[i], clip);
   for (const tk::Rect& area : changes)
     for (size_t t = 0; t < cells_.size(); ++t) {
@@ -177,7 +207,7 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
                      shown_.lock().get() != &px;
   const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
   const std::vector<tk::Rect> changes = Changes(fresh, clip);
-  Render(px, changes, clip);
+  Render(px, changes, fresh, clip);
   for (const tk::Rect& r : changes) box.markChanged(r);
   shownStreaks_ = streaks_;
   shownCells_ = LastTextCell;

@@ -3,9 +3,10 @@
 // lines that drop in once and then bob, and a marquee along the bottom edge.
 //
 // Each frame is drawn straight into the preview box's bitmap, and only where it differs from
-// the frame before: the streaks of last frame and this one, and the texts that moved. There
-// every pixel is drawn anew (black, the streaks in star order, the texts in their order), so
-// the box holds exactly the frame that clearing and drawing everything would give. The texts
+// the frame before: the streaks of last frame and this one, and the texts that moved. The
+// old streaks and the texts' old places go black, then the streaks are drawn in star order
+// and the texts in their order wherever anything changed, so the box holds exactly the frame
+// that clearing and drawing everything would give. The texts
 // sit on cells filled with the solid black brush, so what lies beneath never shows through
 // them: each is rendered once into a finished cell and copied from then on.
 //
@@ -92,8 +93,13 @@ class Starfield {
 
  private:
   void PlaceText(int index, int x, int y, int sizePt, tk::Color color, std::string_view text);
-  // Draws every pixel of the changed areas of the frame anew; nothing outside them changes.
-  void Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, const tk::Rect& clip) const;
+  // Fills `area` black except where this frame's texts lie (they are copied there whole).
+  void FillBlackOutsideTexts(tk::Bitmap& px, const tk::Rect& area) const;
+  // Turns the box into this frame where it changed: all of `changes` drawn anew when the box
+  // is `fresh`, otherwise only what differs from the last frame (old streaks and text places
+  // cleared, streaks and texts drawn). Nothing outside the changed areas is touched.
+  void Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, bool fresh,
+              const tk::Rect& clip) const;
   // Where this frame differs from the one the box holds (all of it when the box holds another),
   // as rectangles inside `clip`: runs of small tiles and the text cells that moved. They may
   // overlap; the window merges them where that saves work.
