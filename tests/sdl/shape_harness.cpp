@@ -2,10 +2,14 @@
 // backend (window_tests.py). It logs the events it gets on stdout and obeys commands read from
 // stdin, one per line, answering "ok <command>" once a command is done.
 //
-//   shape_harness --title T --color RRGGBB --rect X,Y,W,H [--notched] [--log-moves]
+//   shape_harness --title T --color RRGGBB --rect X,Y,W,H [--notched] [--log-moves] [--lent]
+//
+// With --lent the frame is presented from the window's own pixels where the backend lends
+// them (on X: memory shared with the server), the way the program composes.
 //
 // Commands: pos | display | show | hide | focus | reshape | movemode on|off | bounds X Y W H |
-//   paint L T R B RRGGBB | present L T R B | cursor alpha|opaque | full show|hide | quit
+//   paint L T R B RRGGBB | present L T R B [L T R B ...] | cursor alpha|opaque | full show|hide | quit
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -104,6 +108,7 @@ struct Options {
   tk::Rect rect = tk::Rect::fromSize(0, 0, 800, 599);
   bool notched = false;
   bool logMoves = false;
+  bool lent = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -115,6 +120,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--color") o.color = tk::Color(std::stoul(next(), nullptr, 16));
     else if (a == "--notched") o.notched = true;
     else if (a == "--log-moves") o.logMoves = true;
+    else if (a == "--lent") o.lent = true;
     else if (a == "--rect") {
       int x, y, w, h;
       if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
@@ -139,7 +145,7 @@ class Harness {
         line << ' ' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
       say(line.str());
     }
-    be_->present(win_, frame_, frame_.bounds());
+    be_->present(win_, shown(), frame_.bounds());
     be_->setVisible(win_, true);
     say("ready");
   }
@@ -183,7 +189,7 @@ class Harness {
     }
     say(l.str());
     if (ev.type == T::Expose) {
-      if (ev.window == win_) be_->present(win_, frame_, frame_.bounds());
+      if (ev.window == win_) be_->present(win_, shown(), frame_.bounds());
       if (ev.window == full_) be_->present(full_, fullFrame_, fullFrame_.bounds());
     }
     if (ev.type == T::MouseDown && ev.window == win_ && moveMode_ &&
@@ -228,9 +234,9 @@ class Harness {
       for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) frame_.setPixel(x, y, c);
     } else if (verb == "present") {
-      tk::Rect r;
-      in >> r.left >> r.top >> r.right >> r.bottom;
-      be_->present(win_, frame_, r);
+      std::vector<tk::Rect> rects;
+      for (tk::Rect r; in >> r.left >> r.top >> r.right >> r.bottom;) rects.push_back(r);
+      be_->present(win_, shown(), rects);
     } else if (verb == "cursor") {
       in >> arg;
       int slot = arg == "alpha" ? 1 : 2;
@@ -269,6 +275,16 @@ class Harness {
   Options o_;
   std::unique_ptr<tk::Backend> be_;
   tk::WindowId win_ = 0, full_ = 0;
+  // What is presented: frame_, or with --lent the window's own pixels holding a copy of it.
+  const tk::Bitmap& shown() {
+    bool fresh = false;
+    tk::Bitmap* lent = o_.lent ? be_->windowPixels(win_, frame_.size(), fresh) : nullptr;
+    if (!lent || lent->size() != frame_.size()) return frame_;
+    for (int y = 0; y < frame_.height(); ++y)
+      std::copy(frame_.row(y), frame_.row(y) + frame_.width(), lent->row(y));
+    return *lent;
+  }
+
   tk::Bitmap frame_, fullFrame_;
   bool moveMode_ = false;
   CommandReader reader_;

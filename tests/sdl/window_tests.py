@@ -79,9 +79,9 @@ def window_pixels(x, y, w, h):
 class Harness:
     """One shape_harness process: its log lines, commands and X window."""
 
-    def __init__(self, title, color, rect, notched=False, log_moves=False, env=None, stderr=None):
+    def __init__(self, title, color, rect, notched=False, log_moves=False, lent=False, env=None, stderr=None):
         args = [HARNESS, "--title", title, "--color", f"{color:06x}", "--rect", ",".join(map(str, rect))]
-        args += ["--notched"] * notched + ["--log-moves"] * log_moves
+        args += ["--notched"] * notched + ["--log-moves"] * log_moves + ["--lent"] * lent
         self.title = title
         self.lines = []
         self.cv = threading.Condition()
@@ -195,7 +195,6 @@ def scenario_shape():
     front.command("present 200 120 400 160")
     picture[120:160, 200:400] = 0x0000FF
     wait_until(lambda: np.array_equal(window_pixels(x, y, w, h), picture), "the dirty rectangle presented")
-
     # Hidden and shown again: the shape holds and the exposed window is presented in full.
     front.command("hide")
     wait_until(lambda: geometry(front.window)[4] == 0, "the window unmapped")
@@ -205,6 +204,35 @@ def scenario_shape():
     for kind in ("bounding", "input"):
         check(np.array_equal(shape_mask(front.window, kind, w, h), expected), f"{kind} shape lost by hide/show")
     return [front, back]
+
+
+def scenario_upload():
+    """Frames of one, several and again one changed rectangle reach the screen exactly: from
+    the harness's own bitmap (SDL's window surface) and from the window's lent pixels (memory
+    shared with the server, copied to the window clipped to the rectangles)."""
+    x, y, w, h = FRONT_RECT
+    for lent in (False, True):
+        win = Harness("upload", FRONT, FRONT_RECT, lent=lent)
+        try:
+            picture = np.full((h, w), FRONT, dtype=np.uint32)
+            what = "lent pixels" if lent else "own bitmap"
+            wait_until(lambda: np.array_equal(window_pixels(x, y, w, h), picture), f"first frame ({what})")
+            win.command("paint 0 300 800 400 00ff00")
+            steps = [
+                ("two rectangles", [(100, 310, 150, 330), (600, 350, 700, 390)]),
+                # A clip left over from the frame before would hide this one.
+                ("one rectangle after two", [(300, 320, 500, 380)]),
+                ("two rectangles after one", [(0, 300, 50, 400), (750, 300, 800, 400)]),
+                ("one rectangle again", [(60, 390, 90, 400)]),
+            ]
+            for name, rects in steps:
+                win.command("present " + " ".join(f"{l} {t} {r} {b}" for l, t, r, b in rects))
+                for l, t, r, b in rects:
+                    picture[t:b, l:r] = 0x00FF00
+                wait_until(lambda: np.array_equal(window_pixels(x, y, w, h), picture), f"{name} ({what})")
+        finally:
+            win.stop()
+    return []
 
 
 def scenario_input():
@@ -461,6 +489,7 @@ def scenario_close():
 SCENARIOS = {
     "shape": scenario_shape,
     "input": scenario_input,
+    "upload": scenario_upload,
     "move_nowm": lambda: scenario_move(False),
     "move_openbox": lambda: scenario_move(True),
     "cursor": scenario_cursor,

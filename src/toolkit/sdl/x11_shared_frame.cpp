@@ -21,6 +21,8 @@ struct SharedFrame::Parts {
   Pixmap pixmap = 0;  // the same memory as a pixmap of the server's, where it offers them
   XShmSegmentInfo shm{};
   bool attached = false;
+  bool gcClipped = false;         // the GC holds a list of clip rectangles
+  std::vector<XRectangle> clip;   // the copy's clip, kept between frames: its memory is reused
 
   ~Parts() {
     if (pixmap) XFreePixmap(display, pixmap);
@@ -140,7 +142,8 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
   Parts& p = *parts_;
   const Rect frame{0, 0, size_.w, size_.h};
   if (p.pixmap) {
-    std::vector<XRectangle> clip;
+    std::vector<XRectangle>& clip = p.clip;
+    clip.clear();
     Rect all;
     for (const Rect& r : rects) {
       const Rect c = r.intersect(frame);
@@ -150,7 +153,11 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
       all = all.empty() ? c : all.unite(c);
     }
     if (clip.empty()) return;
-    XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
+    // One rectangle (the analyser alone, most frames with a picture shown) is a plain copy:
+    // a clip list changed every frame costs the server a new region and a GC check each time.
+    if (clip.size() == 1 && p.gcClipped) XSetClipMask(p.display, p.gc, None);
+    if (clip.size() > 1) XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
+    p.gcClipped = clip.size() > 1;
     XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left, all.top, unsigned(all.width()),
               unsigned(all.height()), all.left, all.top);
   } else {
