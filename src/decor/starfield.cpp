@@ -47,8 +47,8 @@ void Starfield::ResetStar(int i) {
 
 const tk::Bitmap& Starfield::StarCanvas() const {
   static const tk::Bitmap none;
-  const std::shared_ptr<const tk::Bitmap> shown = shown_.lock();
-  return shown ? *shown : none;
+  const tk::Bitmap* shown = shownBox_ ? shownBox_->drawnPixels() : nullptr;
+  return shown && shown == shownPixels_ && shownBox_->version() == shownVersion_ ? *shown : none;
 }
 
 void Starfield::PlaceText(int index, int x, int y, int sizePt, tk::Color color,
@@ -204,7 +204,7 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   box.prepareDirectWrite();
   tk::Bitmap& px = box.bitmap();
   const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
-                     shown_.lock().get() != &px;
+                     shownPixels_ != &px;
   const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
   const std::vector<tk::Rect> changes = Changes(fresh, clip);
   Render(px, changes, fresh, clip);
@@ -213,7 +213,7 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   shownCells_ = LastTextCell;
   shownBox_ = &imgbox;
   shownVersion_ = imgbox.version();
-  shown_ = imgbox.picture().shared();
+  shownPixels_ = &px;
 
   // 5. Advance, in this order.
   CreditPhase -= 0.1;

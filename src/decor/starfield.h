@@ -114,7 +114,7 @@ class Starfield {
   std::array<tk::Rect, 6> shownCells_{};
   const tk::Image* shownBox_ = nullptr;
   uint64_t shownVersion_ = 0;
-  std::weak_ptr<const tk::Bitmap> shown_;
+  const tk::Bitmap* shownPixels_ = nullptr;  // the box's pixels it was drawn into
 };
 
 }  // namespace artpack

@@ -3,7 +3,8 @@
 // An optional alpha plane serves pictures decoded with transparency (PNG alpha, GIF
 // transparent index); drawing code that does not care ignores it.
 // A bitmap normally owns its pixels; a view (Bitmap::view) draws into pixels owned elsewhere,
-// such as a window's own, and becomes an owning bitmap again when copied or resized.
+// such as a window's own or a part of another bitmap (rows `stride` pixels apart), and
+// becomes an owning bitmap again when copied or resized.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,8 +27,11 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = colors::white);
-  // Rows of `width` pixels, one after the other, that outlive the view.
-  static Bitmap view(Color* pixels, int width, int height);
+  // Rows of `width` pixels, each `stride` pixels after the one before (`width` when 0), that
+  // outlive the view.
+  static Bitmap view(Color* pixels, int width, int height, int stride = 0);
+  // The part `r` of `whole` (clipped to it) as a view of its pixels.
+  static Bitmap view(Bitmap& whole, const Rect& r);
   Bitmap(const Bitmap& o);
   Bitmap(Bitmap&& o) noexcept;
   Bitmap& operator=(const Bitmap& o);
@@ -40,12 +44,14 @@ class Bitmap {
   Rect bounds() const { return {0, 0, w_, h_}; }
   bool empty() const { return w_ == 0 || h_ == 0; }
 
-  Color pixel(int x, int y) const { return data_[size_t(y) * w_ + x]; }
-  void setPixel(int x, int y, Color c) { data_[size_t(y) * w_ + x] = c; }
-  Color* row(int y) { return data_ + size_t(y) * w_; }
-  const Color* row(int y) const { return data_ + size_t(y) * w_; }
+  Color pixel(int x, int y) const { return data_[size_t(y) * stride_ + x]; }
+  void setPixel(int x, int y, Color c) { data_[size_t(y) * stride_ + x] = c; }
+  Color* row(int y) { return data_ + size_t(y) * stride_; }
+  const Color* row(int y) const { return data_ + size_t(y) * stride_; }
+  // All pixels, row after row: only where the rows follow one another (contiguous()).
   Color* data() { return data_; }
   const Color* data() const { return data_; }
+  bool contiguous() const { return stride_ == w_; }
 
   // Alpha plane, 0 transparent .. 255 opaque; empty when the picture is fully opaque.
   bool hasAlpha() const { return !alpha_.empty(); }
@@ -60,6 +66,7 @@ class Bitmap {
 
  private:
   int w_ = 0, h_ = 0;
+  int stride_ = 0;  // pixels from one row to the next: w_ unless a view says otherwise
   std::vector<Color, PixelAllocator<Color>> px_;  // the pixels, unless this is a view
   Color* data_ = nullptr;   // px_.data() or the viewed pixels
   std::vector<uint8_t> alpha_;

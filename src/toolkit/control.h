@@ -57,6 +57,11 @@ class Control {
   // A windowed control (the list box) lies above every plain control.
   virtual bool windowed() const { return false; }
   virtual bool takesFocus() const { return false; }
+  // A control that draws straight into the form's frame (Form::frameArea) takes its pixels
+  // back into memory of its own: it may no longer own that part of the frame.
+  virtual void returnFramePixels() {}
+  // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
+  virtual bool ownsFrameArea() const { return false; }
   virtual void mouseDown(MouseButton b, Point p) { if (onMouseDown) onMouseDown(b, p); }
   virtual void mouseMove(Point p) { if (onMouseMove) onMouseMove(p); }
   virtual void mouseUp(MouseButton b, Point p) { if (onMouseUp) onMouseUp(b, p); }

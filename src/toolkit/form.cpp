@@ -82,6 +82,7 @@ void Form::hide() {
   capture_ = nullptr;
   formCaptured_ = false;
   buttonsDown_ = 0;
+  reclaimFrameAreas(true);
   app_.backend().setVisible(window_, false);
   // The focus moves on also when the hide handler raises an error.
   struct FocusOnExit {
@@ -115,16 +116,58 @@ Bitmap& Form::pixels() const {
   // A shown window's own pixels where the display lets us draw in them: nothing to copy on
   // present. New ones hold nothing composed yet.
   bool fresh = false;
-  if (visible_)
-    if (Bitmap* own = app_.backend().windowPixels(window_, size_, fresh)) {
-      if (fresh) recomposeAll_ = true;
-      return *own;
+  Bitmap* chosen = visible_ ? app_.backend().windowPixels(window_, size_, fresh) : nullptr;
+  if (!chosen) {
+    chosen = &frame_;
+    if (frame_.size() != size_) {
+      frame_.resize(size_.w, size_.h, color);
+      fresh = true;
     }
-  if (frame_.size() != size_) {
-    frame_.resize(size_.w, size_.h, color);
-    recomposeAll_ = true;
   }
-  return frame_;
+  if (fresh) recomposeAll_ = true;
+  if (visible_ && (fresh || chosen->row(0) != framePixels_ || chosen->size() != framePixelsSize_)) {
+    ++frameGeneration_;
+    framePixels_ = chosen->empty() ? nullptr : chosen->row(0);
+    framePixelsSize_ = chosen->size();
+  }
+  return *chosen;
+}
+
+bool Form::mayDrawInFrame(const Control& c) const {
+  if (!visible_ || !c.visible() || !bounds().covers(c.bounds()) || c.bounds().empty()) return false;
+  if (!shape_.empty() && !app_.backend().shapeSupported()) return false;  // paintOutsideShape
+  // Painted later: the plain controls after it and every windowed one (after all plain ones).
+  bool after = false;
+  for (const auto& o : controls_) {
+    if (o.get() == &c) {
+      after = true;
+      continue;
+    }
+    const bool later = c.windowed() ? after && o->windowed() : after || o->windowed();
+    if (later && o->visible() && !o->bounds().intersect(c.bounds()).empty()) return false;
+  }
+  return true;
+}
+
+uint64_t Form::currentFrameGeneration() {
+  if (visible_) pixels();
+  return frameGeneration_;
+}
+
+Bitmap Form::frameArea(Control& c) {
+  if (!mayDrawInFrame(c)) return Bitmap();
+  Bitmap& frame = pixels();
+  if (std::find(drawingInFrame_.begin(), drawingInFrame_.end(), &c) == drawingInFrame_.end())
+    drawingInFrame_.push_back(&c);
+  return Bitmap::view(frame, c.bounds());
+}
+
+void Form::reclaimFrameAreas(bool all) {
+  std::erase_if(drawingInFrame_, [&](Control* c) {
+    if (!all && mayDrawInFrame(*c)) return false;
+    c->returnFramePixels();
+    return true;
+  });
 }
 
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
@@ -134,6 +177,9 @@ void Form::update() {
   // (what changed meanwhile stays marked).
   if (!visible_ || app_.backend().windowCovered(window_)) return;
   Bitmap& frame = pixels();
+  // Before anything is painted over a control that draws in the frame, it takes its pixels
+  // back.
+  if (!drawingInFrame_.empty()) reclaimFrameAreas(false);
   if (recomposeAll_) {
     recomposeAll_ = false;
     invalidateAll();
@@ -159,6 +205,20 @@ void Form::update() {
 }
 
 void Form::compose(Bitmap& frame, const Rect& area) {
+  // A control that draws in the frame holds its part already, and nothing lies above it:
+  // only the rest of the area is composed.
+  for (Control* c : drawingInFrame_) {
+    const Rect own = c->bounds().intersect(area);
+    if (own.empty() || !c->ownsFrameArea()) continue;
+    const Rect rest[] = {{area.left, area.top, area.right, own.top},
+                         {area.left, own.bottom, area.right, area.bottom},
+                         {area.left, own.top, own.left, own.bottom},
+                         {own.right, own.top, area.right, own.bottom}};
+    for (const Rect& r : rest)
+      if (!r.empty()) compose(frame, r);
+    c->paint(frame, own);
+    return;
+  }
   std::vector<Control*>& order = composeScratch_;
   order.clear();
   for (Control* c : paintOrder_)

@@ -66,6 +66,8 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
+  inFrame_ = false;  // the frame's part is composed from the new picture
+  snapshot_ = Picture();
   blankShown_ = false;
   ++version_;
   startAnimation();
@@ -103,9 +105,61 @@ void Image::nextAnimationFrame() {
   invalidate();
 }
 
+const Picture& Image::picture() const {
+  if (!inFrame_) return picture_;
+  if (snapshotVersion_ != version_) {
+    snapshot_ = Picture(Bitmap(*own_), PictureFormat::Bitmap);
+    snapshotVersion_ = version_;
+  }
+  return snapshot_;
+}
+
+bool Image::frameStillOurs() {
+  return form().currentFrameGeneration() == inFrameGeneration_ && form().mayDrawInFrame(*this) &&
+         pictureRect() == bounds() && !transparent;
+}
+
+void Image::enterFrame() {
+  if (!own_ || transparent || own_->hasAlpha() || own_->size() != bounds().size() ||
+      pictureRect() != bounds())
+    return;
+  Bitmap area = form().frameArea(*this);
+  if (area.size() != own_->size()) return;
+  for (int y = 0; y < area.height(); ++y) std::copy(own_->row(y), own_->row(y) + area.width(), area.row(y));
+  own_ = std::make_shared<Bitmap>(std::move(area));
+  picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
+  inFrame_ = true;
+  inFrameGeneration_ = form().frameGeneration();
+  ++version_;
+}
+
+void Image::leaveFrame() {
+  if (!inFrame_) return;
+  inFrame_ = false;
+  snapshot_ = Picture();
+  // NOTE: a view of replaced frame pixels points at freed memory: never read it.
+  if (form().frameGeneration() == inFrameGeneration_) {
+    own_ = std::make_shared<Bitmap>(Bitmap(*own_));
+  } else {
+    own_ = std::make_shared<Bitmap>(own_->width(), own_->height(), colors::white);
+    invalidate();
+  }
+  picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
+  ++version_;
+}
+
+void Image::returnFramePixels() { leaveFrame(); }
+
+bool Image::ownsFrameArea() const {
+  return inFrame_ && form().frameGeneration() == inFrameGeneration_;
+}
+
+void Image::boundsChanged() { leaveFrame(); }
+
 void Image::makePixelsWritable() {
   if (!picture_.empty() && picture_.format() != PictureFormat::Bitmap)
     throw std::runtime_error("Can only modify an image if it contains a bitmap");
+  if (inFrame_ && !frameStillOurs()) leaveFrame();
   // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
   const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
   if (!ours) {
@@ -113,7 +167,9 @@ void Image::makePixelsWritable() {
     own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
                             : std::make_shared<Bitmap>(picture_.bitmap());
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
+    inFrame_ = false;
   }
+  if (drawsInFrame && !inFrame_) enterFrame();
   canvas_->retarget(*own_);
 }
 
@@ -166,6 +222,7 @@ bool Image::opaqueOver(const Rect& area) const {
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {
+  if (inFrame_ && form().frameGeneration() != inFrameGeneration_) leaveFrame();
   if (picture_.empty()) return;
   const Rect dest = pictureRect();
   const Rect area = dest.intersect(clip).intersect(bounds()).intersect(frame.bounds());
@@ -177,6 +234,8 @@ void Image::paint(Bitmap& frame, const Rect& clip) {
   const bool keyed = transparent;
   const Color key = keyed ? picture_.bitmap().pixel(0, picture_.height() - 1) : 0;
   const bool alpha = src.hasAlpha();
+  // Drawn in the frame already: these are the very pixels.
+  if (src.row(area.top - dest.top) + (area.left - dest.left) == frame.row(area.top) + area.left) return;
   for (int y = area.top; y < area.bottom; ++y) {
     const Color* s = src.row(y - dest.top);  // column x of the frame is s[x - dest.left]
     Color* d = frame.row(y);

@@ -22,6 +22,7 @@ TEST(RedrawArea, CreditsAndAnalyserMarkOnlyTheirOwnAreas) {
   const tk::Rect box = f.imgbox->bounds(), analyser = f.PaintFrame->bounds();
 
   f.Timer3Timer();
+  EXPECT_TRUE(f.imgbox->ownsFrameArea()) << "the credits screen draws straight into the window";
   EXPECT_TRUE(AllInside(f.dirtyRegion(), box));
   EXPECT_FALSE(f.dirtyRegion().intersects(analyser));
   // Only what moved: the stars' streaks and the marquee strip, not the whole box.
