@@ -142,16 +142,23 @@ void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, boo
   // streaks), so each streak is drawn once rather than once per area. Higher star numbers
   // draw over lower ones; the texts over all stars, wherever this frame changed anything.
   for (int i = 1; i <= kStarCount; ++i) PlotStreak(px, streaks_[i], clip);
-  for (const tk::Rect& area : changes)
-    for (size_t t = 0; t < cells_.size(); ++t) {
-      const tk::Rect cell = LastTextCell[t];
-      const tk::Rect part = cell.intersect(area);
-      if (part.empty()) continue;
+  // Texts in their order, each where an area meets it; a text that moved lies wholly inside
+  // the areas and is copied once rather than once for each area over it.
+  for (size_t t = 0; t < cells_.size(); ++t) {
+    const tk::Rect cell = LastTextCell[t];
+    const auto copy = [&](const tk::Rect& part) {
+      if (part.empty()) return;
       for (int y = part.top; y < part.bottom; ++y) {
         const tk::Color* src = cells_[t].row(y - cell.top) + (part.left - cell.left);
         std::copy(src, src + part.width(), px.row(y) + part.left);
       }
+    };
+    if (!fresh && shownCells_[t] != cell) {
+      copy(cell.intersect(clip));
+      continue;
     }
+    for (const tk::Rect& area : changes) copy(cell.intersect(area));
+  }
 }
 
 void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
