@@ -14,12 +14,19 @@ The pointer rests in a screen corner, off the windows, while CPU is measured (pa
 The CPU figures come in rounds (--rounds, default 3): the anchor, the program in its three
 states, the anchor again; each round's ratios are against the mean of its two anchor figures,
 and the medians over the rounds are shown.
+The machine's own load drifts over seconds, more than the rounds can even out, so the rest
+and picture states are measured once more interleaved (--slice, default 1 s): on a second
+Xvfb wide enough for both windows side by side, the anchor and the program run at once and
+take turns, the other one stopped (SIGSTOP), slice by slice, each resumed a moment before
+its slice is measured; the sums over all slices give the ratios.
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
+                             [--slice 1] [--slices 12]
 """
 import argparse
 import re
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -29,6 +36,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCREEN = (1024, 768)
 MAIN = (800, 599)
+# The interleaved measurement's screen: the program centred, the anchor beside it.
+WIDE = (2400, 768)
+WIDE_ANCHOR_AT = (1600, (WIDE[1] - MAIN[1]) // 2)
 # Places on the main window (see src/main/control_table.h): the GFX hot-spot, the preview.
 GFX_BUTTON = (648 + 14, 324 + 12)
 PREVIEW = (157 + 233, 200 + 136)
@@ -76,10 +86,10 @@ def split_audio(per_name):
     return sum(per_name.values()) - audio, audio
 
 
-def start_xvfb():
+def start_xvfb(screen=SCREEN):
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
          "-br", "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as f:
@@ -96,19 +106,61 @@ def first_frame(probe, cmd, cwd, env):
     raise RuntimeError(f"no first frame for {cmd}: {out.stderr.strip()}")
 
 
-def click(env, point):
-    x = (SCREEN[0] - MAIN[0]) // 2 + point[0]
-    y = (SCREEN[1] - MAIN[1]) // 2 + point[1]
+def click(env, point, screen=SCREEN):
+    x = (screen[0] - MAIN[0]) // 2 + point[0]
+    y = (screen[1] - MAIN[1]) // 2 + point[1]
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
 
 
-def park_pointer(env):
+def park_pointer(env, screen=SCREEN):
     """The pointer to a screen corner, off both windows, as a user watching leaves it. Xvfb
     draws the pointer itself: under a pointer that sits over the animation it would take the
     pointer off and put it back on every frame, which measures the pointer's picture (ours
     differs from the anchor's) rather than the drawing, and no display with a hardware pointer
     does that."""
-    subprocess.run(["xdotool", "mousemove", "0", str(SCREEN[1] - 1)], env=env, check=True)
+    subprocess.run(["xdotool", "mousemove", "0", str(screen[1] - 1)], env=env, check=True)
+
+
+def interleaved(anchor, program, prog_dir, slice_s, slices):
+    """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor)}
+    for the rest and picture states, the two taking turns slice by slice (see the top)."""
+    xvfb, display = start_xvfb(WIDE)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+               XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir, env=env),
+             "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)}
+    out = {}
+    try:
+        time.sleep(3)
+        for state, action in (("rest", None), ("picture in preview", GFX_BUTTON)):
+            for p in procs.values():
+                os.kill(p.pid, signal.SIGCONT)
+            if action:
+                click(env, action, WIDE)
+                time.sleep(2)
+            park_pointer(env, WIDE)
+            sums = {k: [0.0, 0.0] for k in procs}
+            for n in range(slices):
+                order = ("anchor", "program") if n % 2 == 0 else ("program", "anchor")
+                for who in order:
+                    other = "program" if who == "anchor" else "anchor"
+                    os.kill(procs[other].pid, signal.SIGSTOP)
+                    os.kill(procs[who].pid, signal.SIGCONT)
+                    time.sleep(0.25)  # the first frames after the stop are not measured
+                    m = cpu_over([procs[who].pid, xvfb.pid], slice_s)
+                    main_cpu, _ = split_audio(m[procs[who].pid])
+                    sums[who][0] += main_cpu / slices
+                    sums[who][1] += sum(m[xvfb.pid].values()) / slices
+            out[state] = (sums["program"][0] / sums["anchor"][0], sums["program"][1] / sums["anchor"][1],
+                          sums["program"][0], sums["anchor"][0])
+    finally:
+        for p in procs.values():
+            os.kill(p.pid, signal.SIGCONT)
+            p.terminate()
+            p.wait()
+        xvfb.terminate()
+        xvfb.wait()
+    return out
 
 
 def audio_bench_percent(build):
@@ -139,6 +191,8 @@ def main():
     ap.add_argument("--startups", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3,
                     help="the CPU measurements are split into this many rounds (medians shown)")
+    ap.add_argument("--slice", type=float, default=1.0, help="seconds of one interleaved turn")
+    ap.add_argument("--slices", type=int, default=12, help="interleaved turns per side and state")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -206,6 +260,7 @@ def main():
         xvfb.terminate()
         xvfb.wait()
 
+    turns = interleaved(anchor, program, prog_dir, a.slice, a.slices)
     audio_bench = audio_bench_percent(build)
     identical, identity_line = frame_identity(build, env)
 
@@ -215,6 +270,10 @@ def main():
     print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
     for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:
         print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
+    print(f"interleaved, {a.slices} turns of {a.slice:g} s each side (Xvfb {WIDE[0]}x{WIDE[1]}x24, both windows shown):")
+    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'Xvfb /anchor':>14}")
+    for state, (ratio, x_ratio, prog_cpu, anchor_cpu) in turns.items():
+        print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{x_ratio:14.2f}")
     print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
     print("exec -> first visible frame, ms (min / median over "
           f"{a.startups} runs)")

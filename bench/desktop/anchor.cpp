@@ -2,10 +2,13 @@
 // window of the main window's size that shows a first frame over all of it and then redraws
 // the whole 466 x 273 preview area every 10 ms through the window surface, as a program that
 // redraws without looking at what changed would. No audio. Runs until closed or killed.
+//   sdl_anchor [X Y]   the window's place on the screen (default: centred)
+// Frames missed while the process was stopped are dropped, not drawn in a burst.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,13 +27,15 @@ void fill(SDL_Surface* s, const SDL_Rect& r, int frame) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const int x = argc > 2 ? std::atoi(argv[1]) : int(SDL_WINDOWPOS_CENTERED);
+  const int y = argc > 2 ? std::atoi(argv[2]) : int(SDL_WINDOWPOS_CENTERED);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "anchor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("anchor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow("anchor", x, y,
                                         kWidth, kHeight, SDL_WINDOW_BORDERLESS);
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface) {
@@ -51,6 +56,7 @@ int main(int, char**) {
     }
     if (SDL_GetTicks64() < next) continue;
     next += kIntervalMs;
+    if (SDL_GetTicks64() >= next) next = SDL_GetTicks64() + kIntervalMs;  // after a stall
     fill(surface, kBox, ++frame);
     SDL_UpdateWindowSurfaceRects(window, &kBox, 1);
   }

@@ -127,7 +127,8 @@ int64_t Application::timerSlack(const Timer& t) const {
 void Application::fireDueTimers() {
   const int64_t now = backend_.nowMs();
   // Due timers in order of due time, then of creation; a handler may switch others off.
-  std::vector<Timer*> due;
+  std::vector<Timer*> due = std::move(dueScratch_);
+  due.clear();
   for (Timer* t : timers_)
     if (t->enabled() && t->nextDue() <= now + timerSlack(*t)) due.push_back(t);
   std::stable_sort(due.begin(), due.end(),
@@ -136,6 +137,7 @@ void Application::fireDueTimers() {
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
     guarded([&] { t->fireIfDue(now + timerSlack(*t)); });
   }
+  dueScratch_ = std::move(due);
 }
 
 bool Application::coveredByFullScreen(const Form* f) const {

@@ -119,6 +119,7 @@ class Application {
   std::vector<Form*> forms_;
   std::vector<Form*> shownOrder_;  // visible forms, the front-most last
   std::vector<Timer*> timers_;
+  std::vector<Timer*> dueScratch_;  // fireDueTimers' list, its memory kept between passes
   bool terminated_ = false;
   std::vector<MessageRecord> messages_;
   std::deque<std::string> pendingErrors_;

@@ -201,7 +201,8 @@ void Form::update() {
       if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(reach).empty())
         paintOrder_.push_back(c.get());
   for (const Rect& area : areas) compose(frame, area);
-  app_.backend().present(window_, frame, presentAll ? std::vector<Rect>{bounds()} : areas);
+  if (presentAll) app_.backend().present(window_, frame, std::vector<Rect>{bounds()});
+  else app_.backend().present(window_, frame, areas);
 }
 
 void Form::compose(Bitmap& frame, const Rect& area) {
