@@ -164,6 +164,7 @@ Bitmap Form::frameArea(Control& c) {
 
 void Form::reclaimFrameAreas(bool all) {
   std::erase_if(drawingInFrame_, [&](Control* c) {
+    if (!c->ownsFrameArea()) return true;  // it left the frame by itself (a new picture)
     if (!all && mayDrawInFrame(*c)) return false;
     c->returnFramePixels();
     return true;

@@ -107,8 +107,10 @@ void Image::nextAnimationFrame() {
 
 const Picture& Image::picture() const {
   if (!inFrame_) return picture_;
-  if (snapshotVersion_ != version_) {
-    snapshot_ = Picture(Bitmap(*own_), PictureFormat::Bitmap);
+  if (snapshotVersion_ != version_ || !ownsFrameArea()) {
+    // NOTE: a view of replaced frame pixels points at freed memory: what it held is gone.
+    snapshot_ = Picture(ownsFrameArea() ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
+                        PictureFormat::Bitmap);
     snapshotVersion_ = version_;
   }
   return snapshot_;

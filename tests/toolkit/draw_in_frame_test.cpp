@@ -130,7 +130,9 @@ TEST(DrawInFrame, TheBoxTakesItsPixelsBackIntactWhenItMayNoLongerOwnThem) {
     EXPECT_EQ(w.boxInFrame(), k.inFrameAfter) << k.what;
     EXPECT_EQ(w.shown().pixel(at.left + 6, at.top + 6), kInk) << k.what;
     EXPECT_EQ(w.shown().pixel(at.left + 3, at.top + 4), kInk) << k.what;
-    if (w.sprite.left() == 25) EXPECT_EQ(w.shown().pixel(26, 16), kSprite) << k.what;
+    if (w.sprite.left() == 25) {
+      EXPECT_EQ(w.shown().pixel(26, 16), kSprite) << k.what;  // the control over the box
+    }
   }
 }
 
@@ -138,6 +140,8 @@ TEST(DrawInFrame, ReplacedWindowPixelsAreNeverReadAgain) {
   Window w;
   w.draw(3, 4);
   w.backend.replace = true;  // e.g. the display made the window's memory anew
+  w.form.currentFrameGeneration();  // the form learns of it before anything is composed
+  EXPECT_EQ(w.box.picture().bitmap().pixel(3, 4), colors::white);  // not the old garbage
   w.form.update();
   // What the old pixels held is gone: the box starts blank rather than show their garbage.
   for (int y = kBoxAt.top; y < kBoxAt.bottom; ++y)
