@@ -21,7 +21,7 @@ take turns, the other one stopped (SIGSTOP), slice by slice, each resumed a mome
 its slice is measured; the sums over all slices give the ratios.
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
-                             [--slice 1] [--slices 12]
+                             [--slice 1] [--slices 24]
 """
 import argparse
 import re
@@ -122,8 +122,9 @@ def park_pointer(env, screen=SCREEN):
 
 
 def interleaved(anchor, program, prog_dir, slice_s, slices):
-    """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor)}
-    for the rest and picture states, the two taking turns slice by slice (see the top)."""
+    """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor,
+    lowest and highest ratio of the four quarters of the turns)} for the rest and picture
+    states, the two taking turns slice by slice (see the top)."""
     xvfb, display = start_xvfb(WIDE)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                XDG_RUNTIME_DIR=tempfile.mkdtemp())
@@ -140,6 +141,7 @@ def interleaved(anchor, program, prog_dir, slice_s, slices):
                 time.sleep(2)
             park_pointer(env, WIDE)
             sums = {k: [0.0, 0.0] for k in procs}
+            turns = {k: [] for k in procs}  # CPU of each turn, for the spread
             for n in range(slices):
                 order = ("anchor", "program") if n % 2 == 0 else ("program", "anchor")
                 for who in order:
@@ -151,8 +153,13 @@ def interleaved(anchor, program, prog_dir, slice_s, slices):
                     main_cpu, _ = split_audio(m[procs[who].pid])
                     sums[who][0] += main_cpu / slices
                     sums[who][1] += sum(m[xvfb.pid].values()) / slices
+                    turns[who].append(main_cpu)
+            # The ratio in each quarter of the turns: how far one run's figure can be trusted.
+            q = max(1, slices // 4)
+            quarters = [sum(turns["program"][i:i + q]) / sum(turns["anchor"][i:i + q])
+                        for i in range(0, slices - q + 1, q)]
             out[state] = (sums["program"][0] / sums["anchor"][0], sums["program"][1] / sums["anchor"][1],
-                          sums["program"][0], sums["anchor"][0])
+                          sums["program"][0], sums["anchor"][0], min(quarters), max(quarters))
     finally:
         for p in procs.values():
             os.kill(p.pid, signal.SIGCONT)
@@ -192,7 +199,7 @@ def main():
     ap.add_argument("--rounds", type=int, default=3,
                     help="the CPU measurements are split into this many rounds (medians shown)")
     ap.add_argument("--slice", type=float, default=1.0, help="seconds of one interleaved turn")
-    ap.add_argument("--slices", type=int, default=12, help="interleaved turns per side and state")
+    ap.add_argument("--slices", type=int, default=24, help="interleaved turns per side and state")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -271,9 +278,9 @@ def main():
     for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:
         print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
     print(f"interleaved, {a.slices} turns of {a.slice:g} s each side (Xvfb {WIDE[0]}x{WIDE[1]}x24, both windows shown):")
-    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'Xvfb /anchor':>14}")
-    for state, (ratio, x_ratio, prog_cpu, anchor_cpu) in turns.items():
-        print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{x_ratio:14.2f}")
+    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{'Xvfb /anchor':>14}")
+    for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high) in turns.items():
+        print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{low:7.2f}-{high:<5.2f}{x_ratio:14.2f}")
     print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
     print("exec -> first visible frame, ms (min / median over "
           f"{a.startups} runs)")
