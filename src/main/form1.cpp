@@ -68,6 +68,7 @@ void TForm1::createControls() {
   // The credits screen is drawn straight into the window: some 60,000 pixels a frame that
   // would otherwise be copied once more.
   imgbox->drawsInFrame = true;
+  PaintFrame->drawsInFrame = true;  // the analyser, as the credits screen
 
   currentsong->color = tk::colors::black;
   currentsong->font = kPanelFont;

@@ -27,16 +27,28 @@ class Label : public Control {
 };
 
 // A surface the program draws on directly. What was drawn stays until drawn over; before the
-// first drawing it shows what lies beneath.
+// first drawing it shows what lies beneath. With drawsInFrame it draws straight into its
+// window's frame wherever the form lets it own that part (as a picture box does, see
+// Image), and what it draws is not copied again to be shown.
 class PaintBox : public Control {
  public:
   PaintBox(Form& form, std::string name, Rect bounds);
+  bool drawsInFrame = false;
   Canvas& canvas();
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override { return drawn_ && bounds().covers(area); }
+  void returnFramePixels() override;
+  bool ownsFrameArea() const override;
 
  private:
-  Bitmap surface_;
+  // Before each drawing: into the frame (drawsInFrame) or out of it when it is no longer ours.
+  void followFrame();
+  void leaveFrame();
+  void boundsChanged() override { leaveFrame(); }
+
+  Bitmap surface_;  // a view of the frame while inFrame_, of that generation of its pixels
+  bool inFrame_ = false;
+  uint64_t inFrameGeneration_ = 0;
   std::unique_ptr<Canvas> canvas_;
   bool drawn_ = false;
 };

@@ -30,6 +30,7 @@ TEST(RedrawArea, CreditsAndAnalyserMarkOnlyTheirOwnAreas) {
   s.app.updateForms();
 
   f.Timer2Timer();
+  EXPECT_TRUE(f.PaintFrame->ownsFrameArea()) << "the analyser draws straight into the window";
   EXPECT_TRUE(AllInside(f.dirtyRegion(), analyser));
   EXPECT_FALSE(f.dirtyRegion().intersects(box));
   s.app.updateForms();

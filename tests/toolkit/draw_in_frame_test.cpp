@@ -9,6 +9,7 @@
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/image.h"
+#include "toolkit/label.h"
 
 namespace tk {
 namespace {
@@ -157,6 +158,56 @@ TEST(DrawInFrame, ReplacedWindowPixelsAreNeverReadAgain) {
   w.backend.replace = true;
   w.draw(2, 2);
   EXPECT_EQ(w.shown(), w.expected(2, 2));
+}
+
+TEST(DrawInFrame, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenDrawsInTheFrame) {
+  ReplacingBackend backend;
+  Application app{backend};
+  Form form{app, "F", {40, 30}};
+  auto& skin = form.add<Image>("skin", Rect::fromSize(0, 0, 40, 30));
+  skin.setPicture(Picture(Bitmap(40, 30, kSkin), PictureFormat::Bitmap));
+  auto& box = form.add<PaintBox>("box", kBoxAt);
+  auto& sprite = form.add<Image>("sprite", Rect::fromSize(0, 0, 4, 4));
+  sprite.setPicture(Picture(Bitmap(4, 4, kSprite), PictureFormat::Bitmap));
+  box.drawsInFrame = true;
+  form.show();
+  const Bitmap& shown = backend.window(form.windowId())->frame;
+  const auto at = [&](int x, int y) { return shown.pixel(kBoxAt.left + x, kBoxAt.top + y); };
+  EXPECT_EQ(at(3, 4), kSkin);
+
+  box.canvas().SetPixel(3, 4, kInk);  // the rest of the box is its blank surface from now on
+  form.update();
+  EXPECT_EQ(at(3, 4), kInk);
+  EXPECT_EQ(at(0, 0), colors::white);
+  box.canvas().SetPixel(5, 6, kInk);  // now straight into the frame
+  form.update();
+  EXPECT_TRUE(box.ownsFrameArea());
+  form.invalidate({0, 0, 40, 30});
+  form.update();
+  EXPECT_EQ(at(3, 4), kInk);
+  EXPECT_EQ(at(5, 6), kInk);
+  EXPECT_EQ(at(0, 0), colors::white);
+  EXPECT_EQ(shown.pixel(0, 29), kSkin);
+
+  // A control over it: the box takes its pixels back, and both show.
+  sprite.setBounds(Rect::fromSize(25, 15, 4, 4));
+  form.update();
+  EXPECT_FALSE(box.ownsFrameArea());
+  box.canvas().SetPixel(1, 1, kInk);
+  form.update();
+  EXPECT_EQ(at(3, 4), kInk);
+  EXPECT_EQ(at(1, 1), kInk);
+  EXPECT_EQ(shown.pixel(26, 16), kSprite);
+
+  // The frame's pixels replaced while it draws in them: nothing is read from the old ones.
+  sprite.setBounds(Rect::fromSize(0, 0, 4, 4));
+  box.canvas().SetPixel(2, 2, kInk);
+  form.update();
+  ASSERT_TRUE(box.ownsFrameArea());
+  backend.replace = true;
+  form.update();
+  EXPECT_EQ(at(3, 4), colors::white);
+  EXPECT_EQ(at(0, 0), colors::white);
 }
 
 TEST(BitmapView, APartOfABitmapIsDrawnInPlaceAndCopiesAsItsOwnPixels) {
