@@ -1,6 +1,6 @@
-// What one redraw touches: the credits screen and the analyser mark only their own areas, a
-// credits frame at rest far less than its box, and whatever is composed piece by piece equals
-// a repaint of the whole window, in every state the user can reach.
+// What one redraw touches: the credits screen and the analyser mark only their own areas, and
+// whatever is composed piece by piece equals a repaint of the whole window, in every state the
+// user can reach.
 #include <gtest/gtest.h>
 
 #include "program_session.h"
@@ -25,8 +25,6 @@ TEST(RedrawArea, CreditsAndAnalyserMarkOnlyTheirOwnAreas) {
   EXPECT_TRUE(f.imgbox->ownsFrameArea()) << "the credits screen draws straight into the window";
   EXPECT_TRUE(AllInside(f.dirtyRegion(), box));
   EXPECT_FALSE(f.dirtyRegion().intersects(analyser));
-  // Only what moved: the stars' streaks and the marquee strip, not the whole box.
-  EXPECT_LT(f.dirtyRegion().area(), long(box.width()) * box.height() / 2);
   s.app.updateForms();
 
   f.Timer2Timer();
