@@ -66,7 +66,7 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
-  inFrame_ = false;  // the frame's part is composed from the new picture
+  lease_ = FrameLease();  // the frame's part is composed from the new picture
   snapshot_ = Picture();
   blankShown_ = false;
   ++version_;
@@ -106,62 +106,45 @@ void Image::nextAnimationFrame() {
 }
 
 const Picture& Image::picture() const {
-  if (!inFrame_) return picture_;
-  if (snapshotVersion_ != version_ || !ownsFrameArea()) {
+  if (!lease_.held()) return picture_;
+  if (snapshotVersion_ != version_ || !lease_.alive(form())) {
     // NOTE: a view of replaced frame pixels points at freed memory: what it held is gone.
-    snapshot_ = Picture(ownsFrameArea() ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
+    snapshot_ = Picture(lease_.alive(form()) ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
                         PictureFormat::Bitmap);
     snapshotVersion_ = version_;
   }
   return snapshot_;
 }
 
-bool Image::frameStillOurs() {
-  return form().currentFrameGeneration() == inFrameGeneration_ && form().mayDrawInFrame(*this) &&
-         pictureRect() == bounds() && !transparent;
-}
-
 void Image::enterFrame() {
-  if (!own_ || transparent || own_->hasAlpha() || own_->size() != bounds().size() ||
-      pictureRect() != bounds())
-    return;
-  Bitmap area = form().frameArea(*this);
-  if (area.size() != own_->size()) return;
-  for (int y = 0; y < area.height(); ++y) std::copy(own_->row(y), own_->row(y) + area.width(), area.row(y));
-  own_ = std::make_shared<Bitmap>(std::move(area));
+  if (!own_ || transparent || own_->hasAlpha() || pictureRect() != bounds()) return;
+  std::optional<Bitmap> view = lease_.take(*this, *own_);
+  if (!view) return;
+  own_ = std::make_shared<Bitmap>(std::move(*view));
   picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-  inFrame_ = true;
-  inFrameGeneration_ = form().frameGeneration();
   ++version_;
 }
 
 void Image::leaveFrame() {
-  if (!inFrame_) return;
-  inFrame_ = false;
+  if (!lease_.held()) return;
   snapshot_ = Picture();
-  // NOTE: a view of replaced frame pixels points at freed memory: never read it.
-  if (form().frameGeneration() == inFrameGeneration_) {
-    own_ = std::make_shared<Bitmap>(Bitmap(*own_));
-  } else {
-    own_ = std::make_shared<Bitmap>(own_->width(), own_->height(), colors::white);
-    invalidate();
-  }
+  own_ = std::make_shared<Bitmap>(lease_.giveBack(*this, *own_));
   picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
   ++version_;
 }
 
 void Image::returnFramePixels() { leaveFrame(); }
 
-bool Image::ownsFrameArea() const {
-  return inFrame_ && form().frameGeneration() == inFrameGeneration_;
-}
+bool Image::ownsFrameArea() const { return lease_.alive(form()); }
 
 void Image::boundsChanged() { leaveFrame(); }
 
 void Image::makePixelsWritable() {
   if (!picture_.empty() && picture_.format() != PictureFormat::Bitmap)
     throw std::runtime_error("Can only modify an image if it contains a bitmap");
-  if (inFrame_ && !frameStillOurs()) leaveFrame();
+  // Whether another control now lies over the box the form sees to before it composes.
+  if (lease_.held() && (!lease_.current(form()) || pictureRect() != bounds() || transparent))
+    leaveFrame();
   // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
   const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
   if (!ours) {
@@ -169,9 +152,9 @@ void Image::makePixelsWritable() {
     own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
                             : std::make_shared<Bitmap>(picture_.bitmap());
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-    inFrame_ = false;
+    lease_ = FrameLease();
   }
-  if (drawsInFrame && !inFrame_) enterFrame();
+  if (drawsInFrame && !lease_.held()) enterFrame();
   canvas_->retarget(*own_);
 }
 
@@ -224,7 +207,7 @@ bool Image::opaqueOver(const Rect& area) const {
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {
-  if (inFrame_ && form().frameGeneration() != inFrameGeneration_) leaveFrame();
+  if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (picture_.empty()) return;
   const Rect dest = pictureRect();
   const Rect area = dest.intersect(clip).intersect(bounds()).intersect(frame.bounds());

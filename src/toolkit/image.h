@@ -18,6 +18,7 @@
 
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
+#include "toolkit/frame_lease.h"
 #include "toolkit/picture.h"
 #include "toolkit/timer.h"
 
@@ -79,13 +80,11 @@ class Image : public Control {
   // starts blank.
   void enterFrame();
   void leaveFrame();
-  bool frameStillOurs();
   void boundsChanged() override;
 
   Picture picture_;
   std::shared_ptr<Bitmap> own_;  // writable pixels while the box holds a plain bitmap
-  bool inFrame_ = false;         // own_ is a view of the frame, of this generation:
-  uint64_t inFrameGeneration_ = 0;
+  FrameLease lease_;             // while held, own_ is a view of the frame
   mutable Picture snapshot_;     // what picture() hands out meanwhile, of this version:
   mutable uint64_t snapshotVersion_ = ~uint64_t(0);
   // Created once and kept: callers may hold on to it across picture changes; its pen, brush

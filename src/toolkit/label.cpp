@@ -1,7 +1,5 @@
 #include "toolkit/label.h"
 
-#include <algorithm>
-
 #include "toolkit/form.h"
 
 namespace tk {
@@ -38,42 +36,27 @@ Canvas& PaintBox::canvas() {
 
 bool PaintBox::ownsFrameArea() const {
   // Until something is drawn the box shows what lies beneath: that is painted there.
-  return inFrame_ && drawn_ && form().frameGeneration() == inFrameGeneration_;
+  return drawn_ && lease_.alive(form());
 }
 
 void PaintBox::followFrame() {
-  if (inFrame_ && (form().currentFrameGeneration() != inFrameGeneration_ ||
-                   !form().mayDrawInFrame(*this)))
-    leaveFrame();
+  // Whether another control now lies over the box the form sees to before it composes.
+  if (lease_.held() && !lease_.current(form())) leaveFrame();
   // Only once something is drawn: before that the frame there shows what lies beneath.
-  if (!drawsInFrame || inFrame_ || !drawn_) return;
-  Bitmap area = form().frameArea(*this);
-  if (area.size() != surface_.size() || area.empty()) return;
-  for (int y = 0; y < area.height(); ++y)
-    std::copy(surface_.row(y), surface_.row(y) + area.width(), area.row(y));
-  surface_ = std::move(area);
-  inFrame_ = true;
-  inFrameGeneration_ = form().frameGeneration();
+  if (!drawsInFrame || lease_.held() || !drawn_) return;
+  if (std::optional<Bitmap> view = lease_.take(*this, surface_)) surface_ = std::move(*view);
 }
 
 void PaintBox::leaveFrame() {
-  if (!inFrame_) return;
-  inFrame_ = false;
-  // NOTE: a view of replaced frame pixels points at freed memory: never read it.
-  if (form().frameGeneration() == inFrameGeneration_) {
-    surface_ = Bitmap(surface_);
-  } else {
-    surface_ = Bitmap(surface_.width(), surface_.height());
-    invalidate();
-  }
+  if (lease_.held()) surface_ = lease_.giveBack(*this, surface_);
 }
 
 void PaintBox::returnFramePixels() { leaveFrame(); }
 
 void PaintBox::paint(Bitmap& frame, const Rect& clip) {
-  if (inFrame_ && form().frameGeneration() != inFrameGeneration_) leaveFrame();
+  if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (!drawn_) return;
-  if (inFrame_ && surface_.row(0) == frame.row(top()) + left()) return;  // drawn there already
+  if (lease_.held() && surface_.row(0) == frame.row(top()) + left()) return;  // drawn there already
   Canvas c(frame);
   c.setClip(clip.intersect(bounds()));
   c.Draw(left(), top(), surface_);

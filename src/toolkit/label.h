@@ -6,6 +6,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/font.h"
+#include "toolkit/frame_lease.h"
 
 namespace tk {
 
@@ -46,9 +47,8 @@ class PaintBox : public Control {
   void leaveFrame();
   void boundsChanged() override { leaveFrame(); }
 
-  Bitmap surface_;  // a view of the frame while inFrame_, of that generation of its pixels
-  bool inFrame_ = false;
-  uint64_t inFrameGeneration_ = 0;
+  Bitmap surface_;  // a view of the frame while lease_ is held
+  FrameLease lease_;
   std::unique_ptr<Canvas> canvas_;
   bool drawn_ = false;
 };
