@@ -33,7 +33,8 @@ void TSpectrum::Draw(tk::Canvas& Target, const FftFrame& Frame, int X, int Y) {
     c.brush = {BarColor, false};
     c.Rectangle(x, Y + H - Bars[i], x + BarWidth, Y + H);
   }
-  Target.CopyRect(0, 0, Buffer, {0, 0, W, H});
+  // Most rows stay as they were from one frame to the next (the empty top, quiet bands).
+  Target.CopyChangedRows(0, 0, Buffer, {0, 0, W, H});
 }
 
 }  // namespace artpack

@@ -1,6 +1,7 @@
 #pragma once
 // The bar analyser: 65 one-pixel bars with falling peak marks, drawn off-screen and copied to
-// its target in one block, so the visible area never shows half a frame.
+// its target in one call (only the rows that changed), so the visible area never shows half a
+// frame.
 #include <array>
 
 #include "toolkit/canvas.h"

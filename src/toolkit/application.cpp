@@ -131,8 +131,10 @@ void Application::fireDueTimers() {
   due.clear();
   for (Timer* t : timers_)
     if (t->enabled() && t->nextDue() <= now + timerSlack(*t)) due.push_back(t);
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Timer* a, const Timer* b) { return a->nextDue() < b->nextDue(); });
+  // A handful at most: an insertion sort keeps the creation order of equal times and, unlike
+  // std::stable_sort, asks for no buffer on every pass.
+  for (size_t i = 1; i < due.size(); ++i)
+    for (size_t j = i; j > 0 && due[j]->nextDue() < due[j - 1]->nextDue(); --j) std::swap(due[j], due[j - 1]);
   for (Timer* t : due) {
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
     guarded([&] { t->fireIfDue(now + timerSlack(*t)); });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "toolkit/text_renderer.h"
 
@@ -171,6 +172,28 @@ void Canvas::CopyRect(int x, int y, const Bitmap& src, const Rect& from) {
     std::copy(s, s + dst.width(), bmp_->row(py) + dst.left);
   }
   changed(dst);
+}
+
+void Canvas::CopyChangedRows(int x, int y, const Bitmap& src, const Rect& from) {
+  prepare();
+  const Rect f = from.intersect(src.bounds());
+  const Rect dst = Rect{x, y, x + f.width(), y + f.height()}.intersect(area());
+  if (dst.empty()) return;
+  const size_t rowBytes = size_t(dst.width()) * sizeof(Color);
+  int runTop = -1;  // the first row of the run of changed rows being copied
+  for (int py = dst.top; py <= dst.bottom; ++py) {
+    const bool same = py == dst.bottom ||
+                      std::memcmp(src.row(f.top + py - y) + f.left + (dst.left - x), bmp_->row(py) + dst.left,
+                                  rowBytes) == 0;
+    if (!same) {
+      const Color* s = src.row(f.top + py - y) + f.left + (dst.left - x);
+      std::copy(s, s + dst.width(), bmp_->row(py) + dst.left);
+      if (runTop < 0) runTop = py;
+    } else if (runTop >= 0) {
+      changed({dst.left, runTop, dst.right, py});
+      runTop = -1;
+    }
+  }
 }
 
 }  // namespace tk

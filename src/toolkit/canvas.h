@@ -41,6 +41,10 @@ class Canvas {
   // Block copy: puts `src` (or its part `from`) onto this surface at (x, y).
   void Draw(int x, int y, const Bitmap& src);
   void CopyRect(int x, int y, const Bitmap& src, const Rect& from);
+  // The same result as CopyRect, for a picture redrawn whole where little changes from one
+  // time to the next: rows that hold the same pixels already are neither written nor
+  // reported, so a copy that changes nothing reports nothing.
+  void CopyChangedRows(int x, int y, const Bitmap& src, const Rect& from);
   void SetPixel(int x, int y, Color c);
 
   // Limits drawing to `r` (within the bitmap); an empty rectangle restores the whole bitmap.

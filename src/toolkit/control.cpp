@@ -11,6 +11,7 @@ void Control::setBounds(const Rect& r) {
   if (r == bounds_) return;
   if (visible_) form_.invalidate(bounds_);
   bounds_ = r;
+  form_.layoutChanged();
   boundsChanged();
   invalidate();
 }
@@ -18,6 +19,7 @@ void Control::setBounds(const Rect& r) {
 void Control::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
+  form_.layoutChanged();
   form_.invalidate(bounds_);
 }
 

@@ -33,6 +33,7 @@ Control* Form::find(const std::string& name) const {
 void Form::setClientSize(Size size) {
   if (size == size_) return;
   size_ = size;
+  layoutChanged();
   app_.backend().setBounds(window_, Rect::fromSize(position_.x, position_.y, size.w, size.h));
   invalidateAll();
 }
@@ -47,6 +48,7 @@ void Form::setPosition(Point p) {
 void Form::show() {
   Backend& be = app_.backend();
   const Rect display = fullScreen ? app_.mainDisplay() : be.displayBounds();
+  layoutChanged();
   if (fullScreen) {
     size_ = {display.width(), display.height()};
     position_ = {display.left, display.top};
@@ -79,6 +81,7 @@ void Form::show() {
 void Form::hide() {
   if (!visible_) return;
   visible_ = false;
+  layoutChanged();
   capture_ = nullptr;
   formCaptured_ = false;
   buttonsDown_ = 0;
@@ -94,6 +97,7 @@ void Form::hide() {
 
 void Form::setShape(std::vector<Rect> rects) {
   shape_ = std::move(rects);
+  layoutChanged();
   app_.backend().setShape(window_, shape_);
   invalidateAll();
 }
@@ -163,12 +167,16 @@ Bitmap Form::frameArea(Control& c) {
 }
 
 void Form::reclaimFrameAreas(bool all) {
+  // Each one was found free to draw in the frame when it was handed its area, and again at
+  // the last check: unless the layout changed since, it still is.
+  const bool layoutAsChecked = layoutCheckedAt_ == layoutVersion_;
   std::erase_if(drawingInFrame_, [&](Control* c) {
     if (!c->ownsFrameArea()) return true;  // it left the frame by itself (a new picture)
-    if (!all && mayDrawInFrame(*c)) return false;
+    if (!all && (layoutAsChecked || mayDrawInFrame(*c))) return false;
     c->returnFramePixels();
     return true;
   });
+  layoutCheckedAt_ = layoutVersion_;
 }
 
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }

@@ -28,6 +28,7 @@ class Form {
     auto control = std::make_unique<T>(*this, std::move(name), bounds, std::forward<Args>(args)...);
     T& ref = *control;
     controls_.push_back(std::move(control));
+    layoutChanged();
     invalidate(ref.bounds());
     return ref;
   }
@@ -105,6 +106,9 @@ class Form {
   // The same, after asking the display whether it replaced them since (a shown form).
   uint64_t currentFrameGeneration();
 
+  // --- used by Control: a control was shown, hidden, moved or resized ---
+  void layoutChanged() { ++layoutVersion_; }
+
   // --- used by Application ---
   void handleEvent(const Event& e);
   Control* controlAt(Point p) const;
@@ -133,6 +137,10 @@ class Form {
   mutable Size framePixelsSize_;
   mutable uint64_t frameGeneration_ = 0;
   std::vector<Control*> drawingInFrame_;  // controls handed a frameArea since
+  // Which controls may draw in the frame changes only with the layout: counted, so that a
+  // pass with the layout as it was checked last needs no walk over all controls.
+  uint64_t layoutVersion_ = 0;
+  uint64_t layoutCheckedAt_ = UINT64_MAX;
   bool presentAll_ = false;  // the display lost the window's pixels: show all of the frame again
   DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;

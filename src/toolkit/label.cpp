@@ -1,5 +1,7 @@
 #include "toolkit/label.h"
 
+#include <utility>
+
 #include "toolkit/form.h"
 
 namespace tk {
@@ -26,9 +28,11 @@ Canvas& PaintBox::canvas() {
   if (!canvas_) {
     canvas_ = std::make_unique<Canvas>(surface_);
     canvas_->beforeWrite = [this] { followFrame(); };
-    canvas_->onChange = [this](const Rect&) {
-      drawn_ = true;
-      invalidate();
+    canvas_->onChange = [this](const Rect& changed) {
+      // The first drawing replaces what lay beneath in all of the box; later ones only where
+      // they changed it.
+      if (std::exchange(drawn_, true)) invalidate(changed.offset(left(), top()));
+      else invalidate();
     };
   }
   return *canvas_;

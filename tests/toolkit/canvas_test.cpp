@@ -101,6 +101,47 @@ TEST(Canvas, DrawingOutsideIsClipped) {
   EXPECT_EQ(b.pixel(0, 2), colors::white);
 }
 
+// The changed-rows copy leaves exactly what the plain copy leaves, also placed off the
+// edges or from a part of the source, and reports just the runs of rows it changed.
+TEST(Canvas, CopyOfChangedRowsEndsAsThePlainCopyAndReportsOnlyWhatChanged) {
+  // The target as it is: "#" white, "." black. The source (4 x 5) differs from the target's
+  // top-left 4 x 5 in its rows 1, 3 and 4.
+  const std::vector<std::string> before = {"##..#", ".#..#", "#..##", "....#", "#####", ".#.#."};
+  const std::vector<std::string> source = {"##..", "#...", "#..#", "###.", "#..."};
+  const auto paint = [](const std::vector<std::string>& rowsOf) {
+    Bitmap b(int(rowsOf[0].size()), int(rowsOf.size()), colors::black);
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x)
+        if (rowsOf[y][x] == '#') b.setPixel(x, y, colors::white);
+    return b;
+  };
+  struct Case {
+    Point at;
+    Rect from;
+    std::vector<Rect> reported;
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0, 4, 5}, {{0, 1, 4, 2}, {0, 3, 4, 5}}},  // in place: rows 1, 3 and 4
+      {{0, 0}, {0, 0, 4, 1}, {}},                            // the unchanged first row alone
+      {{0, 2}, {0, 2, 4, 3}, {}},                            // an unchanged row, moved onto its twin
+      {{2, -2}, {0, 0, 4, 5}, {{2, 0, 5, 3}}},               // off the top and the right edge
+      {{-1, 3}, {1, 0, 4, 5}, {{0, 4, 2, 5}}},               // a part, off the left and bottom
+      {{9, 9}, {0, 0, 4, 5}, {}},                            // wholly outside
+  };
+  const Bitmap src = paint(source);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << k.at.x << "," << k.at.y << " from " << k.from);
+    Bitmap plain = paint(before), changedOnly = paint(before);
+    Canvas(plain).CopyRect(k.at.x, k.at.y, src, k.from);
+    Canvas c(changedOnly);
+    std::vector<Rect> reported;
+    c.onChange = [&](const Rect& r) { reported.push_back(r); };
+    c.CopyChangedRows(k.at.x, k.at.y, src, k.from);
+    EXPECT_EQ(rows(changedOnly, colors::white), rows(plain, colors::white));
+    EXPECT_EQ(reported, k.reported);
+  }
+}
+
 // Text is drawn with the glyphs of a backend, as in the program.
 void useBackendGlyphs() {
   static HeadlessBackend backend;

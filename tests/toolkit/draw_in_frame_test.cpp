@@ -112,6 +112,14 @@ TEST(DrawInFrame, TheBoxTakesItsPixelsBackIntactWhenItMayNoLongerOwnThem) {
   };
   const Case cases[] = {
       {"a control moved over it", [](Window& w) { w.sprite.setBounds(Rect::fromSize(25, 15, 4, 4)); }, false},
+      {"a hidden control over it shown",
+       [](Window& w) {
+         w.sprite.setVisible(false);
+         w.sprite.setBounds(Rect::fromSize(25, 15, 4, 4));
+         w.draw(3, 4);  // still in the frame: nothing shown lies over it
+         w.sprite.setVisible(true);
+       },
+       false},
       {"the box moved", [](Window& w) { w.box.setBounds(kBoxAt.offset(1, 0)); }, true},
       {"the window hidden and shown", [](Window& w) { w.form.hide(); w.form.show(); }, true},
   };
@@ -179,9 +187,11 @@ TEST(DrawInFrame, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenDrawsInTheFrame) 
   form.update();
   EXPECT_EQ(at(3, 4), kInk);
   EXPECT_EQ(at(0, 0), colors::white);
-  box.canvas().SetPixel(5, 6, kInk);  // now straight into the frame
+  int64_t before = backend.presentedPixels;
+  box.canvas().SetPixel(5, 6, kInk);  // now straight into the frame, and shown alone
   form.update();
   EXPECT_TRUE(box.ownsFrameArea());
+  EXPECT_EQ(backend.presentedPixels - before, 1);
   form.invalidate({0, 0, 40, 30});
   form.update();
   EXPECT_EQ(at(3, 4), kInk);
@@ -193,8 +203,10 @@ TEST(DrawInFrame, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenDrawsInTheFrame) 
   sprite.setBounds(Rect::fromSize(25, 15, 4, 4));
   form.update();
   EXPECT_FALSE(box.ownsFrameArea());
-  box.canvas().SetPixel(1, 1, kInk);
+  before = backend.presentedPixels;
+  box.canvas().SetPixel(1, 1, kInk);  // composed from its own pixels, and again only there
   form.update();
+  EXPECT_EQ(backend.presentedPixels - before, 1);
   EXPECT_EQ(at(3, 4), kInk);
   EXPECT_EQ(at(1, 1), kInk);
   EXPECT_EQ(shown.pixel(26, 16), kSprite);

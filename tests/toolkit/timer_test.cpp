@@ -62,6 +62,17 @@ TEST_F(TimerTest, AStallSkipsMissedTicksInsteadOfABurst) {
   EXPECT_GT(t.nextDue(), 1000);
 }
 
+// After a stall every timer is due in one pass: they fire by due time, equal times in the
+// order the timers were made.
+TEST_F(TimerTest, TimersDueInOnePassFireByDueTimeThenByCreation) {
+  std::vector<std::string> fired;
+  Timer a(app, "A", 30, true), b(app, "B", 10, true), c(app, "C", 10, true), d(app, "D", 20, true);
+  for (Timer* t : {&a, &b, &c, &d}) t->onTimer = [&fired, t] { fired.push_back(t->name()); };
+  backend.setNow(1000);
+  app.fireDueTimers();
+  EXPECT_EQ(fired, (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
 TEST_F(TimerTest, AHandlerSwitchingAnotherTimerOffStopsItsDueTick) {
   Timer a(app, "A", 100, true), b(app, "B", 100, true);
   int bTicks = 0;
