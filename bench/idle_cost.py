@@ -18,7 +18,12 @@ The machine's own load drifts over seconds, more than the rounds can even out, s
 and picture states are measured once more interleaved (--slice, default 1 s): on a second
 Xvfb wide enough for both windows side by side, the anchor and the program run at once and
 take turns, the other one stopped (SIGSTOP), slice by slice, each resumed a moment before
-its slice is measured; the sums over all slices give the ratios.
+its slice is measured; the sums over all slices give the ratios. In the picture state the
+program then takes half as many turns with the upload floor (build/bench/desktop/upload_floor,
+shown on the left), a bare Xlib client that changes and uploads the analyser's area every
+10 ms and does nothing else: what it costs, any client showing those frames pays, and the
+program's figure over the floor's is what the program adds. (Turns of three at once would
+stop each one for longer, which measured the anchor a quarter higher.)
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
                              [--slice 1] [--slices 24]
@@ -36,9 +41,11 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCREEN = (1024, 768)
 MAIN = (800, 599)
-# The interleaved measurement's screen: the program centred, the anchor beside it.
+# The interleaved measurement's screen: the program centred, the anchor right of it, the
+# upload floor left of it.
 WIDE = (2400, 768)
 WIDE_ANCHOR_AT = (1600, (WIDE[1] - MAIN[1]) // 2)
+WIDE_FLOOR_AT = (0, (WIDE[1] - MAIN[1]) // 2)
 # Places on the main window (see src/main/control_table.h): the GFX hot-spot, the preview.
 GFX_BUTTON = (648 + 14, 324 + 12)
 PREVIEW = (157 + 233, 200 + 136)
@@ -121,15 +128,39 @@ def park_pointer(env, screen=SCREEN):
     subprocess.run(["xdotool", "mousemove", "0", str(screen[1] - 1)], env=env, check=True)
 
 
-def interleaved(anchor, program, prog_dir, slice_s, slices):
+def take_turns(procs, who_takes_turns, xvfb, slice_s, slices):
+    """({name: (mean main-thread CPU, mean Xvfb CPU)}, {name: [CPU of each turn]}): the named
+    processes take `slices` turns each, every other one stopped meanwhile."""
+    sums = {k: [0.0, 0.0] for k in who_takes_turns}
+    turns = {k: [] for k in who_takes_turns}
+    for n in range(slices):
+        order = who_takes_turns if n % 2 == 0 else tuple(reversed(who_takes_turns))
+        for who in order:
+            for other, p in procs.items():
+                if other != who:
+                    os.kill(p.pid, signal.SIGSTOP)
+            os.kill(procs[who].pid, signal.SIGCONT)
+            time.sleep(0.25)  # the first frames after the stop are not measured
+            m = cpu_over([procs[who].pid, xvfb.pid], slice_s)
+            main_cpu, _ = split_audio(m[procs[who].pid])
+            sums[who][0] += main_cpu / slices
+            sums[who][1] += sum(m[xvfb.pid].values()) / slices
+            turns[who].append(main_cpu)
+    return sums, turns
+
+
+def interleaved(anchor, program, floor, prog_dir, slice_s, slices):
     """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor,
-    lowest and highest ratio of the four quarters of the turns)} for the rest and picture
-    states, the two taking turns slice by slice (see the top)."""
+    lowest and highest ratio of the four quarters of the turns, program / floor or None)} for
+    the rest and picture states, the program and the anchor taking turns slice by slice (see
+    the top); in the picture state the program then takes half as many turns with the upload
+    floor."""
     xvfb, display = start_xvfb(WIDE)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                XDG_RUNTIME_DIR=tempfile.mkdtemp())
     procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir, env=env),
-             "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)}
+             "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL),
+             "floor": subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)}
     out = {}
     try:
         time.sleep(3)
@@ -140,26 +171,17 @@ def interleaved(anchor, program, prog_dir, slice_s, slices):
                 click(env, action, WIDE)
                 time.sleep(2)
             park_pointer(env, WIDE)
-            sums = {k: [0.0, 0.0] for k in procs}
-            turns = {k: [] for k in procs}  # CPU of each turn, for the spread
-            for n in range(slices):
-                order = ("anchor", "program") if n % 2 == 0 else ("program", "anchor")
-                for who in order:
-                    other = "program" if who == "anchor" else "anchor"
-                    os.kill(procs[other].pid, signal.SIGSTOP)
-                    os.kill(procs[who].pid, signal.SIGCONT)
-                    time.sleep(0.25)  # the first frames after the stop are not measured
-                    m = cpu_over([procs[who].pid, xvfb.pid], slice_s)
-                    main_cpu, _ = split_audio(m[procs[who].pid])
-                    sums[who][0] += main_cpu / slices
-                    sums[who][1] += sum(m[xvfb.pid].values()) / slices
-                    turns[who].append(main_cpu)
+            sums, turns = take_turns(procs, ("anchor", "program"), xvfb, slice_s, slices)
             # The ratio in each quarter of the turns: how far one run's figure can be trusted.
             q = max(1, slices // 4)
             quarters = [sum(turns["program"][i:i + q]) / sum(turns["anchor"][i:i + q])
                         for i in range(0, slices - q + 1, q)]
+            over_floor = None
+            if action:
+                with_floor, _ = take_turns(procs, ("program", "floor"), xvfb, slice_s, max(1, slices // 2))
+                over_floor = with_floor["program"][0] / with_floor["floor"][0]
             out[state] = (sums["program"][0] / sums["anchor"][0], sums["program"][1] / sums["anchor"][1],
-                          sums["program"][0], sums["anchor"][0], min(quarters), max(quarters))
+                          sums["program"][0], sums["anchor"][0], min(quarters), max(quarters), over_floor)
     finally:
         for p in procs.values():
             os.kill(p.pid, signal.SIGCONT)
@@ -206,6 +228,7 @@ def main():
     program = os.path.abspath(a.program or os.path.join(build, "release/kryla-artpack"))
     anchor = os.path.join(build, "bench/desktop/sdl_anchor")
     probe = os.path.join(build, "bench/desktop/first_frame_probe")
+    floor = os.path.join(build, "bench/desktop/upload_floor")
     prog_dir = os.path.dirname(program)
 
     xvfb, display = start_xvfb()
@@ -267,7 +290,7 @@ def main():
         xvfb.terminate()
         xvfb.wait()
 
-    turns = interleaved(anchor, program, prog_dir, a.slice, a.slices)
+    turns = interleaved(anchor, program, floor, prog_dir, a.slice, a.slices)
     audio_bench = audio_bench_percent(build)
     identical, identity_line = frame_identity(build, env)
 
@@ -279,8 +302,11 @@ def main():
         print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
     print(f"interleaved, {a.slices} turns of {a.slice:g} s each side (Xvfb {WIDE[0]}x{WIDE[1]}x24, both windows shown):")
     print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{'Xvfb /anchor':>14}")
-    for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high) in turns.items():
+    for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high, over_floor) in turns.items():
         print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{low:7.2f}-{high:<5.2f}{x_ratio:14.2f}")
+        if over_floor is not None:
+            print(f"  program / upload floor, {max(1, a.slices // 2)} turns each: {over_floor:.2f}"
+                  f" (the floor at about {ratio / over_floor:.2f} of the anchor)")
     print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
     print("exec -> first visible frame, ms (min / median over "
           f"{a.startups} runs)")
