@@ -22,8 +22,8 @@ its slice is measured; the sums over all slices give the ratios. In the picture 
 program then takes half as many turns with the upload floor (build/bench/desktop/upload_floor,
 shown on the left), a bare Xlib client that changes and uploads the analyser's area every
 10 ms and does nothing else: what it costs, any client showing those frames pays, and the
-program's figure over the floor's is what the program adds. (Turns of three at once would
-stop each one for longer, which measured the anchor a quarter higher.)
+program's figure over the floor's is what the program adds. The floor's turns come after the
+anchor's, so that the program's turns with the anchor are taken exactly as without it.
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
                              [--slice 1] [--slices 24]
