@@ -181,19 +181,18 @@ void Canvas::CopyChangedRows(int x, int y, const Bitmap& src, const Rect& from) 
   if (dst.empty()) return;
   const size_t rowBytes = size_t(dst.width()) * sizeof(Color);
   int runTop = -1;  // the first row of the run of changed rows being copied
-  for (int py = dst.top; py <= dst.bottom; ++py) {
-    const bool same = py == dst.bottom ||
-                      std::memcmp(src.row(f.top + py - y) + f.left + (dst.left - x), bmp_->row(py) + dst.left,
-                                  rowBytes) == 0;
-    if (!same) {
-      const Color* s = src.row(f.top + py - y) + f.left + (dst.left - x);
-      std::copy(s, s + dst.width(), bmp_->row(py) + dst.left);
+  for (int py = dst.top; py < dst.bottom; ++py) {
+    const Color* s = src.row(f.top + py - y) + f.left + (dst.left - x);
+    Color* d = bmp_->row(py) + dst.left;
+    if (std::memcmp(s, d, rowBytes) != 0) {
+      std::copy(s, s + dst.width(), d);
       if (runTop < 0) runTop = py;
     } else if (runTop >= 0) {
       changed({dst.left, runTop, dst.right, py});
       runTop = -1;
     }
   }
+  if (runTop >= 0) changed({dst.left, runTop, dst.right, dst.bottom});
 }
 
 }  // namespace tk
