@@ -12,7 +12,8 @@ namespace tk {
 inline constexpr size_t kHugePage = size_t(2) << 20;
 inline constexpr size_t kHugeFrom = size_t(3) << 19;  // 1.5 MiB
 
-// Raw memory for `bytes`; release with releasePixelMemory(p, bytes).
+// Raw memory for `bytes`; release with releasePixelMemory(p, bytes), the same `bytes`. The large
+// buffers are mapped apart and go back to the system when released.
 void* pixelMemory(size_t bytes);
 void releasePixelMemory(void* p, size_t bytes) noexcept;
 
