@@ -1,7 +1,6 @@
 #include "toolkit/frame_lease.h"
 
-#include <algorithm>
-
+#include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 
@@ -18,8 +17,7 @@ bool FrameLease::current(Form& form) const {
 std::optional<Bitmap> FrameLease::take(Control& c, const Bitmap& pixels) {
   Bitmap area = c.form().frameArea(c);
   if (area.empty() || area.size() != pixels.size()) return std::nullopt;
-  for (int y = 0; y < area.height(); ++y)
-    std::copy(pixels.row(y), pixels.row(y) + area.width(), area.row(y));
+  Canvas(area).Draw(0, 0, pixels);
   held_ = true;
   generation_ = c.form().frameGeneration();
   return area;
