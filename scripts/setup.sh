@@ -7,7 +7,7 @@ set -euo pipefail
 # Building and running the program (fonts-dejavu-core: the fonts embedded at build time).
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev
   fonts-dejavu-core

@@ -167,7 +167,7 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
       XShmPutImage(p.display, p.window, p.gc, p.image, c.left, c.top, c.left, c.top,
                    unsigned(c.width()), unsigned(c.height()), False);
   }
-  XFlush(p.display);
+  sendPendingOutput(p.display);
 }
 
 }  // namespace tk::x11

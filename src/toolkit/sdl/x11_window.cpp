@@ -169,7 +169,7 @@ bool visibilityChange(const void* xevent, unsigned long& window, bool& fullyCove
 
 bool waitForInput(void* display, int timeoutMs) {
   auto* d = static_cast<Display*>(display);
-  if (hasPendingOutput(d)) XFlush(d);
+  sendPendingOutput(d);
   if (XEventsQueued(d, QueuedAlready) > 0) return true;  // read already, with some reply
   pollfd p{ConnectionNumber(d), POLLIN, 0};
   // Readable, broken or interrupted by a signal (SDL turns SIGINT and SIGTERM into a quit

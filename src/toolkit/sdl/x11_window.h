@@ -52,6 +52,10 @@ void askWmToActivate(Handle h);
 bool waitForInput(void* display, int timeoutMs);
 // True when Xlib holds requests it has not sent yet (x11_pending_output.cpp).
 bool hasPendingOutput(void* display);
+// Sends them, as XFlush does, but reads the connection only if the library took in input
+// while it sent; either way, input that arrived is where XEventsQueued(QueuedAlready) and a
+// poll of the connection find it.
+void sendPendingOutput(void* display);
 
 // Asks the server to tell us when the window becomes fully covered or uncovered.
 void watchVisibility(Handle h);
