@@ -275,8 +275,8 @@ Control* Form::controlAt(Point p) const {
 }
 
 void Form::setPointerCursor(int slot) {
-  if (slot == pointerCursor_) return;
-  pointerCursor_ = slot;
+  // The pointer's image is one for all windows: another form may have changed it since this
+  // one last set it, so no per-form memory of it here (the backend skips repeats).
   app_.backend().setCursor(window_, slot);
 }
 

@@ -155,7 +155,6 @@ class Form {
   bool formCaptured_ = false;
   int buttonsDown_ = 0;
   Control* focus_ = nullptr;
-  int pointerCursor_ = -1;
   Point position_;
 };
 

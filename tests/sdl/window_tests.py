@@ -11,6 +11,7 @@ Every wait is a bounded poll; a scenario prints PASS or raises with what it saw.
 """
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -291,23 +292,61 @@ def wm_running():
     return "window id" in out
 
 
-def start_openbox():
-    """Starts openbox and waits until it manages the screen; a start that fails at once (the
-    server was busy) is tried again."""
-    log_path = os.path.join(TMP, "openbox.log")
+# The window managers of the test matrix: how each is started (a private HOME keeps their
+# settings out of the user's), and what else it needs.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "fluxbox": ["fluxbox", "-no-slit"],
+    "icewm": ["icewm"],
+    # xfwm4 keeps its settings in xfconf, which it reaches over a session bus of its own.
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=on", "--vblank=off", "--sm-client-disable"],
+}
+
+
+def start_wm(name):
+    """Starts the window manager `name` and waits until it manages the screen; a start that
+    fails at once (the server was busy) is tried again. None for "nowm"."""
+    if name in (None, "nowm"):
+        return None
+    home = os.path.join(TMP, f"home-{name}")
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    log_path = os.path.join(TMP, f"{name}.log")
     for attempt in range(3):
         log = open(log_path, "w")
-        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=log, stderr=log)
+        wm = subprocess.Popen(WINDOW_MANAGERS[name], stdout=log, stderr=log, env=env,
+                              stdin=subprocess.DEVNULL, start_new_session=True)
         try:
-            wait_until(lambda: wm.poll() is not None or wm_running(), "openbox to start", timeout=20)
+            wait_until(lambda: wm.poll() is not None or wm_running(), f"{name} to start", timeout=20)
         except Failure:
             pass
         if wm.poll() is None and wm_running():
+            time.sleep(0.5)  # its panels and first layout
             return wm
         if wm.poll() is None:
             wm.kill()
         time.sleep(0.5)
-    raise Failure(f"openbox did not take over the screen; it said: {open(log_path).read()[-500:]!r}")
+    raise Failure(f"{name} did not take over the screen; it said: {open(log_path).read()[-500:]!r}")
+
+
+def start_openbox():
+    return start_wm("openbox")
+
+
+def stop_wm(wm):
+    """Ends the window manager and whatever it started (a bus, its helpers)."""
+    if not wm:
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(wm.pid, sig)
+        except ProcessLookupError:
+            break
+        try:
+            wm.wait(5)
+            break
+        except subprocess.TimeoutExpired:
+            pass
 
 
 _last_nudge = [0.0]

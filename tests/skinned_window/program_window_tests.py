@@ -10,6 +10,7 @@ the skin the outline must come from.
 import importlib.util
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -89,12 +90,12 @@ class Presenter:
         return 0
 
 
-def drag_client(app, start, steps):
-    """Presses at client point `start` of the presenter, moves by `steps`, releases; returns
-    the window's position before and the pointer's total offset."""
+def drag_client(app, start, steps, button=1):
+    """Presses at client point `start` of the presenter and moves by `steps` (the caller
+    releases); returns the window's position before and the pointer's total offset."""
     x0, y0 = position(app.window)
     xdo("mousemove", "--sync", x0 + start[0], y0 + start[1])
-    xdo("mousedown", 1)
+    xdo("mousedown", button)
     dx = dy = 0
     for sx, sy in steps:
         dx, dy = dx + sx, dy + sy
@@ -148,8 +149,8 @@ def scenario_behind():
     return [app, back]
 
 
-def scenario_drag(with_wm):
-    wm = wt.start_openbox() if with_wm else None
+def scenario_drag(wm_name):
+    wm = wt.start_wm(wm_name)
     app = Presenter()
     try:
         wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
@@ -167,8 +168,7 @@ def scenario_drag(with_wm):
         time.sleep(0.5)
         check(position(app.window) == (x1, y1), "a drag on the preview moved the window")
     finally:
-        if wm:
-            wm.terminate()
+        wt.stop_wm(wm)
     return [app]
 
 
@@ -178,9 +178,20 @@ def arrow_pixels(name):
     return img, img != 0xFF00FF
 
 
-def scenario_viewer_arrows():
+def scenario_viewer_arrows(wm_name="nowm"):
+    """The picture viewer opens under the resting pointer with both arrows lit, and they stay
+    lit until the pointer really moves (a window manager placing the window is no move)."""
+    wm = wt.start_wm(wm_name)
+    try:
+        return viewer_arrows()
+    finally:
+        wt.stop_wm(wm)
+
+
+def viewer_arrows():
     app = Presenter()
     wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+    time.sleep(0.3)
     x, y = position(app.window)
     wt.click_at(x + 660, y + 338)  # GFX: the first picture goes into the preview
     time.sleep(0.5)
@@ -205,6 +216,67 @@ def scenario_viewer_arrows():
     xdo("mousemove", "--sync", 450, 30)
     wait_until(lambda: arrows_show(lit_last, arrow_pixels("arrow_next.bmp")[0]),
                "the lit last arrow under the pointer")
+    return [app]
+
+
+def cursor_image(name):
+    """An arrow cursor's picture as the server reports it: ARGB rows, 0 where transparent."""
+    rgba = np.asarray(Image.open(os.path.join(ASSETS, name)).convert("RGBA")).astype(np.uint32)
+    argb = np.where(rgba[..., 3] > 0, 0xFF000000 | (rgba[..., 0] << 16) | (rgba[..., 1] << 8) | rgba[..., 2], 0)
+    return argb.tolist()
+
+
+CURSORS = {"OFF": "cursor_off.png", "ON": "cursor_on.png"}
+
+
+def shown_cursor():
+    size, rows = wt.read_cursor()
+    for name, file in CURSORS.items():
+        if size == (32, 32, 0, 0) and rows == cursor_image(file):
+            return name
+    return f"another cursor {size}"
+
+
+def expect_cursor(want, where):
+    wait_until(lambda: shown_cursor() == want, f"the {want} pointer {where}", timeout=5)
+
+
+def scenario_pointers(wm_name):
+    """Each place shows its own pointer whichever window set one before: the picture in the
+    viewer OFF, the preview with a picture ON, also after a viewer was open over it."""
+    wm = wt.start_wm(wm_name)
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.3)
+        move_to(app, SKIN_SPOT)
+        expect_cursor("OFF", "over the skin")
+        move_to(app, HOTSPOTS["gfx"])
+        xdo("click", 1)
+        time.sleep(0.5)
+        spot = (PREVIEW[0] + 150, PREVIEW[1] + 100)
+        for opening in (1, 2):
+            move_to(app, spot)
+            expect_cursor("ON", f"over the preview with a picture (before opening {opening})")
+            xdo("click", 1)
+            wait_until(app.viewer, f"the picture viewer (opening {opening})")
+            # Over the picture, away from the arrows.
+            xdo("mousemove", "--sync", 300, 400)
+            expect_cursor("OFF", f"over the viewer's picture (opening {opening})")
+            # The first move over an arrow lights it; the lit twin, now under the pointer, shows
+            # its own pointer from the next move on.
+            xdo("mousemove", "--sync", 450, 30)
+            xdo("mousemove", "--sync", 452, 31)
+            expect_cursor("ON", f"over the viewer's lit arrow (opening {opening})")
+            xdo("mousemove", "--sync", 300, 400)
+            expect_cursor("OFF", f"over the viewer's picture after an arrow (opening {opening})")
+            xdo("key", "Escape")
+            wait_until(lambda: app.viewer() is None, f"the viewer closed (opening {opening})")
+            time.sleep(0.3)
+            move_to(app, (spot[0] + 5, spot[1] + 5))
+            expect_cursor("ON", f"over the preview after the viewer closed (opening {opening})")
+    finally:
+        wt.stop_wm(wm)
     return [app]
 
 
@@ -245,6 +317,80 @@ def scenario_late_wm():
     finally:
         wm.terminate()
     return [app]
+
+def stopped_click(app, button):
+    """A whole click while the program is stopped for 200 ms: it handles the press after the
+    button is up again, as a busy program does."""
+    app.p.send_signal(signal.SIGSTOP)
+    try:
+        xdo("mousedown", button)
+        time.sleep(0.1)
+        xdo("mouseup", button)
+        time.sleep(0.1)
+    finally:
+        app.p.send_signal(signal.SIGCONT)
+
+
+# Clicks on the skin that must not move the window: (what, how).
+SKIN_CLICKS = [
+    ("a zero-length left click", lambda app: xdo("click", 1)),
+    ("a zero-length right click", lambda app: xdo("click", 3)),
+    ("a left click while the program is stopped", lambda app: stopped_click(app, 1)),
+    ("a right click while the program is stopped", lambda app: stopped_click(app, 3)),
+]
+
+
+def follows_pointer(app, where):
+    """Moves the bare pointer about from `where` (client point) and tells whether the window
+    went along."""
+    x0, y0 = position(app.window)
+    for step in range(1, 6):
+        xdo("mousemove", "--sync", x0 + where[0] + 17 * step, y0 + where[1] + 11 * step)
+        time.sleep(0.05)
+    time.sleep(0.4)
+    return position(app.window) != (x0, y0)
+
+
+def scenario_taps(wm_name):
+    """Quick clicks on the skin, and drags with either button: after the button is up the
+    window stays where it is, whatever the window manager."""
+    wm = wt.start_wm(wm_name)
+    app = Presenter()
+    try:
+        wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
+        time.sleep(0.5)
+        for what, click in SKIN_CLICKS:
+            for attempt in range(3):
+                start = position(app.window)
+                move_to(app, SKIN_SPOT)
+                click(app)
+                time.sleep(0.3)
+                moved = follows_pointer(app, (SKIN_SPOT[0] + 20, SKIN_SPOT[1]))
+                if moved:
+                    xdo("click", 1)  # ends a move the window manager still runs
+                    time.sleep(0.3)
+                check(not moved, f"after {what} (try {attempt + 1}) the window followed the bare pointer "
+                                 f"from {start} to {position(app.window)}")
+                check(app.p.poll() is None, f"the program ended after {what}")
+        for button in (1, 3):
+            (x0, y0), (dx, dy) = drag_client(app, SKIN_SPOT, [(10, 6), (10, 6), (10, 6)], button)
+            if button == 1:
+                wt._last_nudge[0] = 0.0
+                wait_until(lambda: position(app.window) == (x0 + dx, y0 + dy) or wt.nudge(),
+                           f"the window to follow a left drag to +{dx},+{dy}")
+            xdo("mouseup", button)
+            time.sleep(0.4)
+            check(not follows_pointer(app, (SKIN_SPOT[0] + dx, SKIN_SPOT[1] + dy)),
+                  f"after a drag with button {button} the window followed the bare pointer")
+        # Still answering: a click on GFX fills the list.
+        before = region(app, LIST)
+        move_to(app, HOTSPOTS["gfx"])
+        xdo("click", 1)
+        wait_until(lambda: (region(app, LIST) != before).any(), "the picture list after the taps")
+    finally:
+        wt.stop_wm(wm)
+    return [app]
+
 
 # Places on the main window (client coordinates).
 NEXT_BUTTON = (721, 236, 18, 15)
@@ -288,9 +434,9 @@ def take_focus_away(how):
         wt.probe("setfocus", how)
 
 
-def scenario_hover_leave(with_wm):
+def scenario_hover_leave(wm_name):
     """A lit transport button stays lit when the pointer leaves the window, whichever edge."""
-    wm = wt.start_openbox() if with_wm else None
+    wm = wt.start_wm(wm_name)
     app = Presenter()
     try:
         wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
@@ -311,15 +457,15 @@ def scenario_hover_leave(with_wm):
                 time.sleep(0.4)
                 check(shows(lit), f"the highlight went out when the pointer left to the {edge} (focus {focus})")
     finally:
-        if wm:
-            wm.terminate()
+        wt.stop_wm(wm)
     return [app]
 
 
-def scenario_volume_outside(with_wm):
+def scenario_volume_outside(wm_name):
     """A volume drag released outside the window ends there, also when the window lacks the
     keyboard focus; the bar then no longer follows the pointer and the next click counts."""
-    wm = wt.start_openbox() if with_wm else None
+    wm = wt.start_wm(wm_name)
+    with_wm = wm is not None
     app = Presenter()
     try:
         wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
@@ -353,8 +499,7 @@ def scenario_volume_outside(with_wm):
             wait_until(lambda: (region(app, LIST) != before).any(),
                        f"the list after a click on {hotspot} following the drag (focus {focus})", timeout=5)
     finally:
-        if wm:
-            wm.terminate()
+        wt.stop_wm(wm)
     return [app]
 
 
@@ -383,10 +528,11 @@ def open_viewer(app, hotspot):
     return wait_until(app.viewer, f"the viewer opened from {hotspot}")
 
 
-def scenario_close(with_wm):
+def scenario_close(wm_name):
     """A window manager's close (WM_DELETE_WINDOW, or Alt+F4 under openbox) hides a viewer as
     Esc does; on the main window it ends the program with status 0."""
-    wm = wt.start_openbox() if with_wm else None
+    wm = wt.start_wm(wm_name)
+    with_wm = wm is not None
     app = Presenter()
     try:
         wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
@@ -416,15 +562,14 @@ def scenario_close(with_wm):
         rc = app.ended(5)
         check(rc == 0, f"closing the main window did not end the program with 0 (status {rc})")
     finally:
-        if wm:
-            wm.terminate()
+        wt.stop_wm(wm)
     return [app]
 
 
-def scenario_fullscreen_openbox():
+def scenario_fullscreen(wm_name):
     """Under a window manager the viewers are marked full-screen (panels and docks stay off
     them) and cover the display, each time they open."""
-    wm = wt.start_openbox()
+    wm = wt.start_wm(wm_name)
     app = Presenter()
     try:
         wait_until(lambda: geometry(app.window)[4] == 1, "the window mapped")
@@ -437,7 +582,7 @@ def scenario_fullscreen_openbox():
             xdo("key", "Escape")
             wait_until(lambda: not mapped(viewer), f"the {hotspot} viewer hidden by Esc")
     finally:
-        wm.terminate()
+        wt.stop_wm(wm)
     return [app]
 
 
@@ -551,22 +696,28 @@ def scenario_no_display():
 SCENARIOS = {
     "shape": scenario_shape,
     "behind": scenario_behind,
-    "drag_nowm": lambda: scenario_drag(False),
-    "drag_openbox": lambda: scenario_drag(True),
-    "viewer_arrows": scenario_viewer_arrows,
     "click_inactive": scenario_click_inactive,
     "late_wm": scenario_late_wm,
-    "hover_leave_nowm": lambda: scenario_hover_leave(False),
-    "hover_leave_openbox": lambda: scenario_hover_leave(True),
-    "volume_outside_nowm": lambda: scenario_volume_outside(False),
-    "volume_outside_openbox": lambda: scenario_volume_outside(True),
     "focus_none": scenario_focus_none,
-    "close_nowm": lambda: scenario_close(False),
-    "close_openbox": lambda: scenario_close(True),
     "no_display": scenario_no_display,
-    "fullscreen_openbox": scenario_fullscreen_openbox,
     "replay": scenario_replay,
 }
+# The window-manager matrix: each of these under each window manager and under none
+# (SCENARIO_WM, e.g. taps_icewm).
+MATRIX = {
+    "taps": scenario_taps,
+    "pointers": scenario_pointers,
+    "viewer_arrows": scenario_viewer_arrows,
+    "drag": scenario_drag,
+    "hover_leave": scenario_hover_leave,
+    "volume_outside": scenario_volume_outside,
+    "close": scenario_close,
+    "fullscreen": scenario_fullscreen,  # not under "nowm": nobody to tell
+}
+for _wm in ("nowm",) + tuple(wt.WINDOW_MANAGERS):
+    for _name, _fn in MATRIX.items():
+        SCENARIOS[f"{_name}_{_wm}"] = (lambda fn, wm: lambda: fn(wm))(_fn, _wm)
+
 
 if __name__ == "__main__":
     started = time.monotonic()

@@ -73,6 +73,29 @@ TEST_F(FormTest, CursorFollowsTheControlUnderThePointer) {
   EXPECT_EQ(backend.window(form.windowId())->cursor, 1);
 }
 
+TEST_F(FormTest, CursorIsSetAgainAfterAnotherWindowChangedIt) {
+  // The pointer's image is shared by all windows: a form must not skip setting its cursor
+  // because it set the same one before another window changed it.
+  form.cursor = 1;
+  control("hot", Rect::fromSize(10, 10, 20, 20)).setCursor(2);
+  Form other{app, "G", {100, 100}};
+  other.centerOnFirstShow = false;
+  other.cursor = 1;
+  other.show();
+  other.setPosition({form.position().x + 400, form.position().y});
+  auto moveOver = [this](const Form& f, int x, int y) {
+    backend.postMouse(Event::Type::MouseMove, {f.position().x + x, f.position().y + y});
+    Event e;
+    while (backend.waitEvent(e, 0)) app.dispatch(e);
+  };
+  moveOver(form, 15, 15);
+  ASSERT_EQ(backend.shownCursor(), 2);
+  moveOver(other, 50, 50);
+  ASSERT_EQ(backend.shownCursor(), 1);
+  moveOver(form, 16, 16);  // back over the hot control
+  EXPECT_EQ(backend.shownCursor(), 2);
+}
+
 TEST_F(FormTest, ErrorBoxIsModalWhileTimersGoOn) {
   control("btn", Rect::fromSize(10, 10, 20, 20)).onClick = [] {
     throw std::runtime_error("Cannot open file");

@@ -46,7 +46,8 @@ class HeadlessBackend : public Backend {
   // Pixels presented so far, over all windows (what the display would have uploaded).
   int64_t presentedPixels = 0;
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override { cursorSlots_[slot] = hotSpot; }
-  void setCursor(WindowId id, int slot) override { windows_[id].cursor = slot; }
+  // One pointer image for all windows, as on the desktop; each window keeps what it asked last.
+  void setCursor(WindowId id, int slot) override { windows_[id].cursor = shownCursor_ = slot; }
   void setTitle(const std::string& title) override { title_ = title; }
   void setIcon(const Bitmap& icon) override { iconSize_ = icon.size(); }
   void minimize(WindowId id) override { windows_[id].minimized = true; }
@@ -80,6 +81,7 @@ class HeadlessBackend : public Backend {
   const std::string& title() const { return title_; }
   Size iconSize() const { return iconSize_; }
   const std::map<int, Point>& cursorSlots() const { return cursorSlots_; }
+  int shownCursor() const { return shownCursor_; }
   bool moving() const { return moving_ != 0; }
   Point pointer() const { return pointer_; }
   // The window under a screen point, 0 for none (the desktop).
@@ -97,6 +99,7 @@ class HeadlessBackend : public Backend {
   std::string title_;
   Size iconSize_;
   std::map<int, Point> cursorSlots_;
+  int shownCursor_ = 0;
   Point pointer_;
   WindowId grab_ = 0;  // window holding the pressed buttons
   int buttons_ = 0;

@@ -52,9 +52,15 @@ Event make(Event::Type type, WindowId window, Point pos = {}) {
 // Notes where the pointer is; false when it has not moved. X reports a motion when a window
 // appears under a resting pointer (entering it), which is no move of the user's.
 bool pointerMoved(SdlBackend::State& s, WindowId id, Point pos) {
-  const SdlWindow* w = s.find(id);
+  SdlWindow* w = s.find(id);
   if (!w) return true;
-  const Point root{w->pos.x + pos.x, w->pos.y + pos.y};
+  Point root{w->pos.x + pos.x, w->pos.y + pos.y};
+  if (w->placedSinceMotion) {
+    w->placedSinceMotion = false;
+    unsigned buttons = 0;
+    Point real;
+    if (queryPointer(s, real, buttons)) root = real;
+  }
   const bool moved = !s.pointerKnown || root != s.pointerRoot;
   s.pointerKnown = true;
   s.pointerRoot = root;
@@ -76,6 +82,7 @@ void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
       // Only a window manager moves windows behind our back; without one these reports can
       // trail our own SDL_SetWindowPosition calls.
       if (s.wmPresent) s.find(id)->pos = {e.data1, e.data2};
+      s.find(id)->placedSinceMotion = true;
       break;
     default: break;
   }

@@ -25,6 +25,7 @@ void finish(SdlBackend::State& s, SdlWindow& w, Point root) {
   m.active = false;
   m.endedAt = SDL_GetTicks64();
   if (m.viaWm && w.x.window) {
+    x11::cancelWmMove(w.x, root, m.button);
     Point origin;
     if (x11::windowOrigin(w.x, origin)) w.pos = origin;
     // The window manager's grab took the release: tell SDL, or it would ignore the next press
@@ -72,6 +73,9 @@ void SdlBackend::beginSystemMove(WindowId id) {
   if (w->x.window) x11::windowOrigin(w->x, m.startPos);
   bool down = false;
   if (!pointer(*s_, m.pressRoot, down)) return;
+  // A press handled after its release (a tap, or a busy moment): there is nothing to drag, and
+  // a window manager's move started now would follow the bare pointer until the next click.
+  if (!down) return;
   if (s_->pressWindow == id) {
     // Measure from the press itself: the pointer may have moved on before we got here.
     m.button = s_->pressButton;
@@ -79,7 +83,7 @@ void SdlBackend::beginSystemMove(WindowId id) {
   }
   if (w->x.window) {
     s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
-    m.viaWm = s_->wmPresent;
+    m.viaWm = s_->wmPresent && x11::wmMoveTrusted(s_->display);
     if (m.viaWm) x11::startWmMove(w->x, m.pressRoot, m.button);
   }
   w->pos = m.startPos;

@@ -29,6 +29,10 @@ struct SdlWindow {
   bool sharedRefused = false;                // the display could not give us one: SDL's surface
   bool covered = false;                      // nothing of it shows (another window lies over all)
   bool fullScreen = false;         // covers a display: told to a window manager on each show
+  // Shown or placed since the last motion report over it: that report's point may be taken
+  // against a place the window had for a moment (a window manager maps some windows first
+  // elsewhere), so where the pointer really is must be asked.
+  bool placedSinceMotion = false;
   x11::Handle x;                   // window == 0 when not on X11
 };
 

@@ -1,5 +1,7 @@
 #include "toolkit/sdl/x11_window.h"
 
+#include <string>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -122,7 +124,40 @@ bool wmSupports(Display* d, const char* feature) {
 
 }  // namespace
 
+namespace {
+
+// Window managers whose interactive move we do not use, though they offer one. Fluxbox 1.3
+// starts every move after the first from a stale idea of where the window is: the window jumps
+// a few pixels at each press, and the skin's drag would creep away from the pointer.
+constexpr const char* kOwnMoveUnder[] = {"Fluxbox"};
+
+std::string wmName(Display* d) {
+  auto check = readList(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty()) return {};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(d, Window(check[0]), XInternAtom(d, "_NET_WM_NAME", False), 0, 64, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 8)
+    name.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return name;
+}
+
+}  // namespace
+
 bool wmSupportsMoveResize(void* display) { return wmSupports(dpy(display), "_NET_WM_MOVERESIZE"); }
+
+bool wmMoveTrusted(void* display) {
+  const std::string name = wmName(dpy(display));
+  for (const char* own : kOwnMoveUnder)
+    if (name == own) return false;
+  return true;
+}
 
 bool markFullScreen(Handle h) {
   Display* d = dpy(h.display);
@@ -199,23 +234,37 @@ unsigned long inputFocus(void* display) {
   return w == PointerRoot ? 0 : w;
 }
 
-void startWmMove(Handle h, Point rootPress, int button) {
-  Display* d = dpy(h.display);
-  constexpr long kMove = 8, kSourceApplication = 1;  // _NET_WM_MOVERESIZE_MOVE, normal source
-  XUngrabPointer(d, CurrentTime);
+namespace {
+
+void sendMoveResize(Display* d, Window w, Point root, long action, int button) {
+  constexpr long kSourceApplication = 1;
   XEvent ev{};
   ev.xclient.type = ClientMessage;
-  ev.xclient.window = h.window;
+  ev.xclient.window = w;
   ev.xclient.message_type = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   ev.xclient.format = 32;
-  ev.xclient.data.l[0] = rootPress.x;
-  ev.xclient.data.l[1] = rootPress.y;
-  ev.xclient.data.l[2] = kMove;
+  ev.xclient.data.l[0] = root.x;
+  ev.xclient.data.l[1] = root.y;
+  ev.xclient.data.l[2] = action;
   ev.xclient.data.l[3] = button;
   ev.xclient.data.l[4] = kSourceApplication;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &ev);
   XFlush(d);
+}
+
+}  // namespace
+
+void startWmMove(Handle h, Point rootPress, int button) {
+  Display* d = dpy(h.display);
+  constexpr long kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
+  XUngrabPointer(d, CurrentTime);
+  sendMoveResize(d, h.window, rootPress, kMove, button);
+}
+
+void cancelWmMove(Handle h, Point root, int button) {
+  constexpr long kCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+  sendMoveResize(dpy(h.display), h.window, root, kCancel, button);
 }
 
 void sendButtonRelease(Handle h, Point rootPos, Point windowPos, int button) {

@@ -36,6 +36,8 @@ void markUndecorated(Handle h);
 
 // True when an EWMH window manager runs and announces _NET_WM_MOVERESIZE.
 bool wmSupportsMoveResize(void* display);
+// False under a window manager whose move we do our own way (x11_window.cpp says why).
+bool wmMoveTrusted(void* display);
 
 // Where an EWMH window manager that knows full-screen windows runs, marks the (unmapped)
 // window _NET_WM_STATE_FULLSCREEN so that panels and docks stay off it; false otherwise.
@@ -73,6 +75,10 @@ bool queryPointer(void* display, PointerState& out);
 // Releases our pointer grab and asks the window manager to move the window interactively,
 // starting at `rootPress` with `button` held.
 void startWmMove(Handle h, Point rootPress, int button);
+// Ends a move the window manager still runs although the button is up: one whose release came
+// before the manager took the pointer never ends otherwise. The manager takes the release
+// before this message (the server orders both), so a move that ended normally is left alone.
+void cancelWmMove(Handle h, Point root, int button);
 
 // Feeds the window a ButtonRelease of `button`, for when a window manager's grab ate the real
 // one and the toolkit above still believes the button is down.
