@@ -25,9 +25,9 @@ FileReadResult readRegularFile(const std::string& path, size_t maxBytes) {
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    r.error = "not a regular file";
+    r.error = "Not a regular file";
   } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    r.error = "file too large";
+    r.error = "File too large";
   } else {
     r.bytes.reserve(static_cast<size_t>(st.st_size));
     prefaultLarge(r.bytes.data(), r.bytes.capacity());

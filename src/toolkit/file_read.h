@@ -10,7 +10,9 @@ namespace tk {
 struct FileReadResult {
   bool ok = false;
   std::vector<uint8_t> bytes;
-  std::string error;  // why not, for the user: "No such file or directory", "not a regular file"
+  // Why not, for the user, in the system's own style: "No such file or directory",
+  // "Not a regular file", "File too large".
+  std::string error;
 };
 
 FileReadResult readRegularFile(const std::string& path, size_t maxBytes);
