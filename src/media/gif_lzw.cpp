@@ -84,21 +84,18 @@ bool Lzw::read(uint8_t* out, size_t n, uint8_t outOfRange) {
   return true;
 }
 
+// Sub-block sizes may point past the end: the position never does (giflib reads on from it).
 bool Lzw::skipRest() {
   pos_ += blockLeft_;
   blockLeft_ = 0;
-  while (!blocksEnded_) {
-    if (pos_ >= data_.size()) return failWith(LzwFault::RanOut);
+  while (!blocksEnded_ && pos_ < data_.size()) {
     const size_t size = data_[pos_++];
-    if (size == 0) break;
+    if (size == 0) blocksEnded_ = true;
     pos_ += size;
   }
-  blocksEnded_ = true;
-  if (pos_ > data_.size()) {
-    pos_ = data_.size();
-    return failWith(LzwFault::RanOut);
-  }
-  return true;
+  if (blocksEnded_ && pos_ <= data_.size()) return true;
+  pos_ = data_.size();
+  return failWith(LzwFault::RanOut);
 }
 
 }  // namespace media::detail::gif
