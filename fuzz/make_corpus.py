@@ -116,6 +116,73 @@ def gifs():
     artpack("picture_gif", (".gif",))
 
 
+def lzw(indices, min_code_size):
+    """GIF LZW data (code size byte, sub-blocks, terminator) for any code size up to 11."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    out, bits, count = bytearray(), 0, 0
+    width, nxt, table = min_code_size + 1, end + 1, {}
+
+    def emit(code):
+        nonlocal bits, count
+        bits |= code << count
+        count += width
+        while count >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+
+    emit(clear)
+    prefix = None
+    for k in indices:
+        if prefix is None:
+            prefix = k
+        elif (prefix, k) in table:
+            prefix = table[(prefix, k)]
+        else:
+            emit(prefix)
+            table[(prefix, k)] = nxt
+            nxt += 1
+            if nxt > (1 << width) and width < 12:
+                width += 1
+            if nxt == 4096:
+                emit(clear)
+                width, nxt, table = min_code_size + 1, end + 1, {}
+            prefix = k
+    if prefix is not None:
+        emit(prefix)
+    emit(end)
+    if count:
+        out.append(bits & 0xFF)
+    blocks = bytearray([min_code_size])
+    for at in range(0, len(out), 255):
+        blocks += bytes([len(out[at:at + 255])]) + out[at:at + 255]
+    return bytes(blocks + b"\0")
+
+
+def wide_code_gif(w, h, frames):
+    """An animated GIF of 16 colours whose frames are (pixels, LZW code size) pairs."""
+    palette = bytes(v for i in range(16) for v in (i * 16, 255 - i * 8, i * 5))
+    out = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF3, 0, 0) + palette
+    out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for pixels, size in frames:
+        out += b"\x21\xf9\x04\x04\x04\x00\x00\x00"  # keep, 40 ms
+        out += b"\x2c" + struct.pack("<HHHHB", 0, 0, w, h, 0) + lzw(pixels, size)
+    return out + b";"
+
+
+def gifs_wide_codes():
+    """Frames with LZW code sizes 9 to 11, which giflib refuses and our own decoder reads."""
+    first = [(x * y + x // 3) % 16 for y in range(5) for x in range(12)]
+    second = first[::-1]
+    for size in (9, 10, 11):
+        put("picture_gif", f"code-size-{size}.gif", wide_code_gif(12, 5, [(first, size), (second, 2)]))
+        put("gif_lzw", f"code-size-{size}", lzw(first, size))
+    wide_second = wide_code_gif(12, 5, [(first, 4), (second, 11)])
+    put("picture_gif", "code-size-11-second-frame.gif", wide_second)
+    put("picture_gif", "code-size-11-cut.gif", wide_second[: len(wide_second) - 30])
+    put("gif_lzw", "runs", lzw([0] * 5000 + [1, 2] * 2000, 11))
+
+
 def bmp(width, height, bits, top_down=False):
     stride = (width * bits // 8 + 3) & ~3
     pixels = bytearray()
@@ -199,4 +266,4 @@ def texts():
 
 if __name__ == "__main__":
     shutil.rmtree(OUT, ignore_errors=True)
-    pngs(); jpegs(); gifs(); bmps(); modules(); mp3s(); texts()
+    pngs(); jpegs(); gifs(); gifs_wide_codes(); bmps(); modules(); mp3s(); texts()

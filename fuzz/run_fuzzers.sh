@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
-ALL=(picture_png picture_jpeg picture_gif picture_bmp exif mp3 module name_order utf8)
+ALL=(picture_png picture_jpeg picture_gif picture_bmp gif_lzw exif mp3 module name_order utf8)
 if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=("${ALL[@]}"); fi
 
 bash scripts/setup.sh
@@ -20,7 +20,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   "-DARTPACK_PARTS=src/resources;src/toolkit;src/media;src/audio;fuzz" >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
 
-declare -A DICT=([picture_png]=png [picture_jpeg]=jpeg [picture_gif]=gif [picture_bmp]=bmp
+declare -A DICT=([picture_png]=png [picture_jpeg]=jpeg [picture_gif]=gif [picture_bmp]=bmp [gif_lzw]=gif
                  [exif]=exif [mp3]=mp3 [module]=module)
 declare -A MAXLEN=([module]=65536 [mp3]=16384)
 JOBS="${FUZZ_JOBS:-1}"

@@ -1,6 +1,8 @@
 // The engine: handles, transport and attributes over the mixer, decoders opened outside the
 // output's lock and handed to the mixer under it.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output.h"
@@ -13,8 +15,6 @@
 
 namespace audio {
 namespace {
-
-constexpr size_t kMaxStreamBytes = size_t(512) << 20;
 
 class Engine : public AudioEngine {
  public:
@@ -43,9 +43,9 @@ class Engine : public AudioEngine {
 
   Handle BASS_StreamCreateFile(const std::string& path, uint32_t flags) override {
     if (!running_) return 0;
-    auto bytes = readFileBytes(path, kMaxStreamBytes);
-    if (!bytes) return 0;
-    return add(VoiceKind::Stream, openMp3(std::move(*bytes), flags));
+    // Streams are read from the file as they play, so their size sets no limit.
+    auto file = std::make_shared<const tk::RegularFile>(path, UINT64_MAX);
+    return add(VoiceKind::Stream, openMp3(std::move(file), flags));
   }
 
   void BASS_MusicFree(Handle h) override { release(h, VoiceKind::Music); }

@@ -5,36 +5,28 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "audio/audio_engine.h"
 #include "audio/audio_output.h"
+#include "audio/stream_reader.h"
 
 namespace audio {
 namespace {
 
-// libmpg123 reads through these from the bytes in memory: no file access on the audio thread.
-// The stream it sees starts at `base`, where the audio begins (after any tags and padding).
-struct MemoryReader {
-  const std::vector<unsigned char>* bytes = nullptr;
-  size_t base = 0;
-  size_t pos = 0;  // from base
-  size_t size() const { return bytes->size() - base; }
-};
-
-mpg123_ssize_t readMemory(void* handle, void* buffer, size_t count) {
-  auto* r = static_cast<MemoryReader*>(handle);
-  const size_t n = std::min(count, r->size() - r->pos);
-  std::memcpy(buffer, r->bytes->data() + r->base + r->pos, n);
-  r->pos += n;
-  return mpg123_ssize_t(n);
+// libmpg123 reads the stream through these; it starts where the audio begins (after any tags
+// and padding).
+mpg123_ssize_t readStream(void* handle, void* buffer, size_t count) {
+  return mpg123_ssize_t(static_cast<StreamReader*>(handle)->read(buffer, count));
 }
 
-off_t seekMemory(void* handle, off_t offset, int whence) {
-  auto* r = static_cast<MemoryReader*>(handle);
-  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->pos) : off_t(r->size());
+off_t seekStream(void* handle, off_t offset, int whence) {
+  auto* r = static_cast<StreamReader*>(handle);
+  const off_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? off_t(r->position())
+                                          : off_t(r->size());
   const off_t to = base + offset;
-  if (to < 0 || to > off_t(r->size())) return -1;
-  r->pos = size_t(to);
+  if (to < 0 || !r->seek(uint64_t(to))) return -1;
   return to;
 }
 
@@ -44,7 +36,7 @@ struct HandleDeleter {
 using Mpg123Ptr = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 // A decoder over `reader`, fixed to 44100 Hz stereo float (libmpg123 resamples other rates).
-Mpg123Ptr newDecoder(MemoryReader& reader) {
+Mpg123Ptr newDecoder(StreamReader& reader) {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });
   int err = 0;
@@ -54,32 +46,43 @@ Mpg123Ptr newDecoder(MemoryReader& reader) {
   mpg123_param(h.get(), MPG123_RESYNC_LIMIT, kMp3ResyncLimit, 0);
   if (mpg123_format_none(h.get()) != MPG123_OK ||
       mpg123_format(h.get(), kOutputRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
-      mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK ||
+      mpg123_replace_reader_handle(h.get(), readStream, seekStream, nullptr) != MPG123_OK ||
       mpg123_open_handle(h.get(), &reader) != MPG123_OK) {
     return nullptr;
   }
   return h;
 }
 
-// Bytes taken by an ID3v2 tag at `at` (header, body and optional footer), else 0.
-size_t id3v2Size(const std::vector<unsigned char>& b, size_t at) {
-  if (b.size() - at < 10 || b[at] != 'I' || b[at + 1] != 'D' || b[at + 2] != '3') return 0;
-  size_t body = 0;
-  for (size_t i = 6; i < 10; ++i) body = (body << 7) | (b[at + i] & 0x7F);
-  return 10 + body + ((b[at + 5] & 0x10) ? 10 : 0);
+// Bytes taken by the ID3v2 tag whose first 10 bytes are `h` (header, body and optional
+// footer), else 0.
+uint64_t id3v2Size(const unsigned char (&h)[10]) {
+  if (h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
+  uint64_t body = 0;
+  for (size_t i = 6; i < 10; ++i) body = (body << 7) | (h[i] & 0x7F);
+  return 10 + body + ((h[5] & 0x10) ? 10 : 0);
 }
 
 // Where the audio begins: after every ID3v2 tag in a row (taggers stack them, album art makes
-// them large) and the zero padding behind them. At most the file's size.
-size_t audioStart(const std::vector<unsigned char>& b) {
-  size_t at = 0;
-  while (at < b.size()) {
-    const size_t tag = id3v2Size(b, at);
+// them large) and the zero padding behind them. At most the file's size. Tags are passed over
+// by their sizes; only the padding is read.
+uint64_t audioStart(const tk::RegularFile& file) {
+  uint64_t at = 0;
+  unsigned char header[10];
+  while (at < file.size() && file.readAt(at, header, sizeof header) == sizeof header) {
+    const uint64_t tag = id3v2Size(header);
     if (tag == 0) break;
-    at = std::min(b.size(), at + tag);
+    at = std::min(file.size(), at + tag);
   }
-  while (at < b.size() && b[at] == 0) ++at;
-  return at;
+  std::vector<unsigned char> piece(StreamReader::kPieceBytes);
+  while (at < file.size()) {
+    const size_t n = file.readAt(at, piece.data(), piece.size());
+    const size_t zeros = size_t(std::find_if(piece.begin(), piece.begin() + ptrdiff_t(n),
+                                             [](unsigned char b) { return b != 0; }) -
+                                piece.begin());
+    at += zeros;
+    if (zeros < n || n == 0) break;
+  }
+  return std::min(at, file.size());
 }
 
 // A module, a text file or zeros can still hold a few bytes that parse as a frame header
@@ -88,8 +91,8 @@ size_t audioStart(const std::vector<unsigned char>& b) {
 // Stereo and joint stereo may alternate within a stream; the channel count may not.
 bool isMono(const mpg123_frameinfo& fi) { return fi.mode == MPG123_M_MONO; }
 
-bool startsWithFrameChain(const std::vector<unsigned char>& bytes, size_t start) {
-  MemoryReader reader{&bytes, start, 0};
+bool startsWithFrameChain(const std::shared_ptr<const tk::RegularFile>& file, uint64_t start) {
+  StreamReader reader(file, start);
   Mpg123Ptr h = newDecoder(reader);
   if (!h) return false;
   mpg123_frameinfo first{}, prev{};
@@ -115,8 +118,8 @@ bool startsWithFrameChain(const std::vector<unsigned char>& bytes, size_t start)
 
 class Mp3Channel : public Channel {
  public:
-  Mp3Channel(std::vector<unsigned char> bytes, size_t start, bool loop)
-      : bytes_(std::move(bytes)), reader_{&bytes_, start, 0}, loop_(loop) {}
+  Mp3Channel(std::shared_ptr<const tk::RegularFile> file, uint64_t start, bool loop)
+      : reader_(std::move(file), start), loop_(loop) {}
 
   bool start() {
     decoder_ = newDecoder(reader_);
@@ -145,18 +148,18 @@ class Mp3Channel : public Channel {
   }
 
  private:
-  std::vector<unsigned char> bytes_;
-  MemoryReader reader_;
+  StreamReader reader_;
   bool loop_;
   Mpg123Ptr decoder_;
 };
 
 }  // namespace
 
-std::unique_ptr<Channel> openMp3(std::vector<unsigned char> bytes, uint32_t flags) {
-  const size_t start = audioStart(bytes);
-  if (!startsWithFrameChain(bytes, start)) return nullptr;
-  auto ch = std::make_unique<Mp3Channel>(std::move(bytes), start, (flags & kLoop) != 0);
+std::unique_ptr<Channel> openMp3(std::shared_ptr<const tk::RegularFile> file, uint32_t flags) {
+  if (!file || !file->ok() || file->size() == 0) return nullptr;
+  const uint64_t start = audioStart(*file);
+  if (!startsWithFrameChain(file, start)) return nullptr;
+  auto ch = std::make_unique<Mp3Channel>(std::move(file), start, (flags & kLoop) != 0);
   if (!ch->start()) return nullptr;
   return ch;
 }

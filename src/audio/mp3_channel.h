@@ -1,11 +1,12 @@
-// MPEG audio streams (MP3, and MP2/MP1 alike) through libmpg123, always 44100 Hz stereo.
+// MPEG audio streams (MP3, and MP2/MP1 alike) through libmpg123, always 44100 Hz stereo,
+// decoded from the file as they play: a file of any size is a stream.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "audio/channel.h"
+#include "toolkit/file_read.h"
 
 namespace audio {
 
@@ -15,8 +16,8 @@ namespace audio {
 constexpr int kMp3FramesToAccept = 4;
 constexpr long kMp3ResyncLimit = 4096;
 
-// Null when the data is not MPEG audio by the test above. With kLoop the stream starts again
-// at its end.
-std::unique_ptr<Channel> openMp3(std::vector<unsigned char> bytes, uint32_t flags);
+// Null when the file is empty or not MPEG audio by the test above (which reads only its
+// head). With kLoop the stream starts again at its end.
+std::unique_ptr<Channel> openMp3(std::shared_ptr<const tk::RegularFile> file, uint32_t flags);
 
 }  // namespace audio

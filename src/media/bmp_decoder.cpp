@@ -72,6 +72,11 @@ tk::Bitmap decodeBmp(std::span<const uint8_t> data) {
 
 namespace detail {
 
+// The header's sizes are checked against the whole file, so only the signature is judged here.
+void bmpCheckHead(std::span<const uint8_t> head) {
+  if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') fail(kFormat, "not a BMP file");
+}
+
 tk::Size bmpSize(std::span<const uint8_t> data) {
   const BmpHeader h = readHeader(data);
   return {int(h.width), int(h.height)};

@@ -48,10 +48,10 @@ void dropOpaqueAlpha(tk::Bitmap& picture) {
 
 const Codec& codecFor(FileType type) {
   static const Codec kCodecs[] = {
-      {"PNG", tk::PictureFormat::Png, pngSize, decodePngAt, nullptr},
-      {"JPEG", tk::PictureFormat::Jpeg, jpegSize, decodeJpegAt, nullptr},
-      {"GIF", tk::PictureFormat::Gif, gifSize, decodeGifAt, animateGif},
-      {"BMP", tk::PictureFormat::Bitmap, bmpSize, decodeBmpAt, nullptr},
+      {"PNG", tk::PictureFormat::Png, pngSize, pngCheckHead, decodePngAt, nullptr},
+      {"JPEG", tk::PictureFormat::Jpeg, jpegSize, jpegCheckHead, decodeJpegAt, nullptr},
+      {"GIF", tk::PictureFormat::Gif, gifSize, gifCheckHead, decodeGifAt, animateGif},
+      {"BMP", tk::PictureFormat::Bitmap, bmpSize, bmpCheckHead, decodeBmpAt, nullptr},
   };
   return kCodecs[int(type)];
 }

@@ -20,6 +20,9 @@ tk::Size gifSize(std::span<const uint8_t> data) {
   return screen;
 }
 
+// The header, the screen and its colour table take at most 781 bytes.
+void gifCheckHead(std::span<const uint8_t> head) { gifSize(head); }
+
 namespace {
 
 // The still picture on a screen at natural size. Damage after the first decoded row keeps

@@ -114,16 +114,47 @@ bool GifFile::readExtension(FrameControl& control) {
   return true;
 }
 
-// giflib refuses an LZW minimum code size above 8 as a failed read; name the real cause.
-// The size is the byte after the image descriptor and its local colour table.
-bool GifFile::lzwCodeSizeSupported(size_t descriptorAt) {
+// The minimum code size is the byte after the image descriptor and its local colour table.
+// giflib refuses sizes above 8 as a failed read: those up to 11 we decode ourselves, larger
+// ones cannot be (their clear code needs 13 bits).
+int GifFile::lzwCodeSize(size_t descriptorAt, size_t& codeSizeAt) {
   const auto data = source_->data;
-  if (descriptorAt + 9 > data.size()) return true;  // giflib reports the short file
+  if (descriptorAt + 9 > data.size()) return 0;  // giflib reports the short file
   const uint8_t packed = data[descriptorAt + 8];
   const size_t localTable = (packed & 0x80) ? 3u << ((packed & 7) + 1) : 0;
-  const size_t at = descriptorAt + 9 + localTable;
-  if (at >= data.size() || data[at] <= 8) return true;
-  return failWith("unsupported feature (LZW code size " + std::to_string(data[at]) + ")");
+  codeSizeAt = descriptorAt + 9 + localTable;
+  if (codeSizeAt >= data.size() || data[codeSizeAt] <= 8) return 0;
+  if (data[codeSizeAt] <= kOwnLzwMax) return data[codeSizeAt];
+  failWith("unsupported feature (LZW code size " + std::to_string(data[codeSizeAt]) + ")");
+  return -1;
+}
+
+// The descriptor and colour table through giflib either way; for a code size giflib refuses,
+// it has read them (and the code size) when it gives up, and our decoder takes over.
+bool GifFile::readImageDesc(size_t descriptorAt) {
+  lzw_.reset();
+  size_t codeSizeAt = 0;
+  const int own = lzwCodeSize(descriptorAt, codeSizeAt);
+  if (own < 0) return false;
+  if (own == 0) return check(DGifGetImageDesc(gif_));
+  if (DGifGetImageDesc(gif_) == GIF_OK || source_->pos != codeSizeAt + 1)
+    return check(GIF_ERROR);
+  lzw_.emplace(source_->data, source_->pos, own);
+  return true;
+}
+
+// Our decoder's fault in giflib's words, and giflib's reader moved past the frame's data.
+bool GifFile::ownFault() {
+  source_->pos = lzw_->position();
+  switch (lzw_->fault()) {
+    case LzwFault::RanOut:
+      source_->ranOut = true;
+      return failWith(describe(D_GIF_ERR_READ_FAILED, true));
+    case LzwFault::EndTooSoon:
+      return failWith(describe(D_GIF_ERR_EOF_TOO_SOON, false));
+    default:
+      return failWith(describe(D_GIF_ERR_IMAGE_DEFECT, false));
+  }
 }
 
 Next GifFile::nextFrame(FrameHeader& header) {
@@ -142,7 +173,7 @@ Next GifFile::nextFrame(FrameHeader& header) {
       continue;
     }
     // giflib hands out only the three record types above and image descriptors.
-    if (!lzwCodeSizeSupported(source_->pos) || !check(DGifGetImageDesc(gif_))) return Next::Damaged;
+    if (!readImageDesc(source_->pos)) return Next::Damaged;
     const GifImageDesc& d = gif_->Image;
     header.bounds = tk::Rect::fromSize(d.Left, d.Top, d.Width, d.Height);
     header.interlaced = d.Interlace;
@@ -178,8 +209,12 @@ bool GifFile::readPixels(const FrameHeader& header, FramePixels& out) {
   int needed = b.height();
   while (!onScreen(needed - 1)) --needed;
   std::vector<GifPixelType> line(size_t(b.width()));
+  // Values past a byte name no colour; they must not become the transparent index either.
+  const uint8_t outOfRange = header.control.transparent == 255 ? 254 : 255;
   for (int i = 0; i < needed; ++i) {
-    if (!check(DGifGetLine(gif_, line.data(), b.width()))) return false;
+    if (lzw_ ? !lzw_->read(line.data(), line.size(), outOfRange) && !ownFault()
+             : !check(DGifGetLine(gif_, line.data(), b.width())))
+      return false;
     ++out.rowsDecoded;
     if (!onScreen(i)) continue;
     const size_t row = size_t(b.top + rowAt(i, b.height(), header.interlaced) - out.area.top);
@@ -187,11 +222,18 @@ bool GifFile::readPixels(const FrameHeader& header, FramePixels& out) {
                 out.indices.data() + row * out.area.width());
     out.decoded[row] = 1;
   }
-  return needed == b.height() || skipPixels();
+  return (needed == b.height() && !lzw_) || skipPixels();
 }
 
 // The data sub-blocks up to the empty one that ends them, from wherever the reader is.
 bool GifFile::skipPixels() {
+  if (lzw_) {
+    const bool ok = lzw_->skipRest();
+    if (!ok) return ownFault();
+    source_->pos = lzw_->position();
+    lzw_.reset();
+    return true;
+  }
   GifByteType* block = nullptr;
   do {
     if (!check(DGifGetCodeNext(gif_, &block))) return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "media/gif_lzw.h"
 #include "toolkit/bitmap.h"
 
 struct GifFileType;  // giflib's reader, kept out of sight
@@ -78,11 +79,15 @@ class GifFile {
   bool check(int result);
   bool failWith(std::string message);
   bool readExtension(FrameControl& control);
-  bool lzwCodeSizeSupported(size_t descriptorAt);
+  // 0: giflib decodes the frame; kOwnLzwMin..kOwnLzwMax: we do; -1: refused.
+  int lzwCodeSize(size_t descriptorAt, size_t& codeSizeAt);
+  bool readImageDesc(size_t descriptorAt);
+  bool ownFault();
 
   std::unique_ptr<Source> source_;
   ::GifFileType* gif_ = nullptr;
   std::optional<int> loopCount_;
+  std::optional<Lzw> lzw_;  // the frame being read when giflib refused its code size
   std::string error_;
 };
 

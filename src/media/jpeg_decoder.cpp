@@ -177,6 +177,19 @@ tk::Size jpegSize(std::span<const uint8_t> data) {
   return readHeader(reader).upright();
 }
 
+// Markers (EXIF, ICC profiles) may fill more than the head before the frame header: a head
+// that ran out first decides nothing.
+void jpegCheckHead(std::span<const uint8_t> head) {
+  checkSignature(head);
+  JpegReader reader(head);
+  if (!reader.readHeader()) {
+    if (reader.errors().ranOut) return;
+    reader.fail();
+  }
+  JpegReader again(head);  // the header is within the head: read it again, for its size
+  readHeader(again);
+}
+
 tk::Bitmap decodeJpegAt(std::span<const uint8_t> data, tk::Size target) {
   checkSignature(data);
   JpegReader reader(data);

@@ -1,4 +1,6 @@
-// Loading a picture file: read it whole, then decode by its extension.
+// Loading a picture file: its head is judged first, so that junk or a picture over the
+// budget is refused before a large file is read; then it is read whole and decoded by its
+// extension.
 #include <memory>
 #include <vector>
 
@@ -13,10 +15,13 @@ namespace {
 // No picture within our size budget needs a bigger file.
 constexpr size_t kMaxFileBytes = size_t(512) << 20;
 
-std::shared_ptr<const std::vector<uint8_t>> readFile(const std::string& path) {
-  tk::FileReadResult r = tk::readRegularFile(path, kMaxFileBytes);
-  if (!r.ok) throw DecodeError("Cannot open file \"" + path + "\". " + r.error);
-  return std::make_shared<const std::vector<uint8_t>>(std::move(r.bytes));
+std::shared_ptr<const std::vector<uint8_t>> readFile(const std::string& path,
+                                                     const detail::Codec& codec) {
+  const tk::RegularFile file(path, kMaxFileBytes);
+  if (!file.ok()) throw DecodeError("Cannot open file \"" + path + "\". " + file.error());
+  std::vector<uint8_t> head = file.readHead(detail::kHeadBytes);
+  if (head.size() < file.size()) codec.checkHead(head);
+  return std::make_shared<const std::vector<uint8_t>>(file.readAll(std::move(head)));
 }
 
 }  // namespace
@@ -30,7 +35,8 @@ FileType fileTypeOf(const std::string& path) {
 
 tk::Picture loadPicture(const std::string& path, tk::Size fit) {
   const FileType type = fileTypeOf(path);
-  return tk::Picture(openPicture(readFile(path), type, fit), detail::codecFor(type).format);
+  const detail::Codec& codec = detail::codecFor(type);
+  return tk::Picture(openPicture(readFile(path, codec), type, fit), codec.format);
 }
 
 }  // namespace media

@@ -204,6 +204,8 @@ bool pushData(png_structp png, png_infop info, std::span<const uint8_t> data) {
 
 namespace detail {
 
+// The signature and the IHDR's size lie in the first 24 bytes.
+void pngCheckHead(std::span<const uint8_t> head) { checkSignature(head); }
 
 tk::Size pngSize(std::span<const uint8_t> data) {
   checkSignature(data);

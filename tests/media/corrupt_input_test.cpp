@@ -136,8 +136,9 @@ const ErrorCase kErrorCases[] = {
     {"GIF end code before the frame is complete", decodeGif,
      [] { return gifDataPatched(2, {0x05}); },
      "GIF: damaged file (Image EOF detected before image complete)"},
-    {"GIF LZW code size 9", decodeGif, [] { return gifDataPatched(0, {9}); },
-     "GIF: unsupported feature (LZW code size 9)"},
+    // Sizes 9 to 11 are decoded by our own decoder: this data was written for size 2.
+    {"GIF LZW code size 9 over data of another", decodeGif, [] { return gifDataPatched(0, {9}); },
+     "GIF: damaged file (Image is defective, decoding aborted)"},
     {"GIF LZW code size 12 after a local colour table", decodeGif,
      [] { return gifDataPatched(0, {12}, {0x101010, 0x202020}); },
      "GIF: unsupported feature (LZW code size 12)"},

@@ -190,10 +190,10 @@ TEST(GifAnimation, DamagedFrameEndsOnTheLastGoodFrame) {
     const char* name;
     Bytes bytes;
   };
-  Bytes damaged = intact, cutShort(intact.begin(), intact.begin() + long(third) + 6), lzw9 = intact;
+  Bytes damaged = intact, cutShort(intact.begin(), intact.begin() + long(third) + 6), lzw12 = intact;
   std::fill_n(damaged.begin() + long(third) + 2, 4, 0xFF);  // codes of entries not made yet
-  lzw9[third] = 9;
-  const Case cases[] = {{"damaged", damaged}, {"cut short", cutShort}, {"LZW code size 9", lzw9}};
+  lzw12[third] = 12;  // refused
+  const Case cases[] = {{"damaged", damaged}, {"cut short", cutShort}, {"LZW code size 12", lzw12}};
   for (const auto& c : cases) {
     const auto animation = open(c.bytes)->animate();
     ASSERT_NE(animation, nullptr) << c.name;

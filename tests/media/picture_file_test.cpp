@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "fixtures.h"
@@ -55,6 +56,9 @@ TEST(PictureFile, ErrorsNameTheProblem) {
   TempDir dir;
   const Bytes png = encodePng(patternPicture(2, 2));
   const std::string folder = dir.path().string();
+  std::filesystem::create_directory(folder + "/folder.png");
+  // Sparse: over the largest picture file read, at no cost.
+  std::filesystem::resize_file(dir.write("huge.png", png), (uintmax_t(512) << 20) + 1);
   struct Case {
     std::string path;
     std::string message;
@@ -65,6 +69,9 @@ TEST(PictureFile, ErrorsNameTheProblem) {
       {folder + "/dotted.png/inside", "Unknown picture file extension ()"},
       {folder + "/missing.png",
        "Cannot open file \"" + folder + "/missing.png\". No such file or directory"},
+      {folder + "/folder.png",
+       "Cannot open file \"" + folder + "/folder.png\". Not a regular file"},
+      {folder + "/huge.png", "Cannot open file \"" + folder + "/huge.png\". File too large"},
       {dir.write("png-inside.gif", png), "GIF: not a GIF file"},
       {dir.write("png-inside.jpg", png), "JPEG: not a JPEG file"},
       {dir.write("png-inside.bmp", png), "BMP: not a BMP file"},

@@ -22,14 +22,19 @@ TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
   EXPECT_EQ(ok.bytes, (std::vector<uint8_t>{'a', 'b', 'c'}));
   EXPECT_TRUE(isRegularFile(dir + "/a.xm"));
 
+  // Our own reasons read like the system's (strerror): capital first, no full stop.
   const struct {
     const char* name;
     size_t limit;
-  } refused[] = {{"/pipe.xm", 100}, {"/folder.xm", 100}, {"/missing.xm", 100}, {"/a.xm", 2}};
+    const char* error;
+  } refused[] = {{"/pipe.xm", 100, "Not a regular file"},
+                 {"/folder.xm", 100, "Not a regular file"},
+                 {"/missing.xm", 100, "No such file or directory"},
+                 {"/a.xm", 2, "File too large"}};
   for (const auto& r : refused) {
     const FileReadResult got = readRegularFile(dir + r.name, r.limit);
     EXPECT_FALSE(got.ok) << r.name;
-    EXPECT_FALSE(got.error.empty()) << r.name;
+    EXPECT_EQ(got.error, r.error) << r.name;
   }
   EXPECT_FALSE(isRegularFile(dir + "/pipe.xm"));
   EXPECT_FALSE(isRegularFile(dir + "/folder.xm"));
