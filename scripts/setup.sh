@@ -19,6 +19,7 @@ TEST_PACKAGES=(
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils appstream
   clang libclang-rt-14-dev
+  pulseaudio pulseaudio-utils
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -40,9 +40,8 @@ int main(int argc, char** argv) {
     auto output = std::make_unique<audio::SdlAudioOutput>();
     audio::SdlAudioOutput* sound = output.get();
     auto engine = audio::makeEngine(std::move(output));
-    app.onAudioDeviceRemoved = [sound](uint32_t device) {
-      if (device == sound->deviceId()) sound->reopen();
-    };
+    // The output reopens a lost device itself; the event only makes it look at once.
+    app.onAudioDeviceRemoved = [sound](uint32_t device) { sound->deviceRemoved(device); };
     {
       artpack::Program program(app, {artpack::ProgramFolder(), engine.get()});
       app.run();

@@ -55,8 +55,8 @@ class Application {
   // Registers a cursor image under a slot of the program-wide cursor table.
   void defineCursor(int slot, const Bitmap& image, Point hotSpot);
 
-  // Called with the device's id when a sound device went away (the audio output reopens the
-  // default one if it was ours).
+  // Called with the device's id when a sound device went away (the audio output looks at its
+  // device at once and opens another if it was ours).
   std::function<void(uint32_t)> onAudioDeviceRemoved;
 
   // The event loop: shows the main form, then runs until terminate().

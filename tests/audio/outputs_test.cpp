@@ -1,5 +1,5 @@
 // The two outputs: the headless clock's frame arithmetic and WAV capture, and the SDL device
-// opened through SDL's dummy and disk drivers (no sound card needed).
+// opened through SDL's dummy and disk drivers (no sound card needed), also late.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "audio/audio_output_headless.h"
@@ -102,24 +103,77 @@ class SdlOutput : public ::testing::Test {
   bool hadDriver_ = false;
 };
 
-TEST_F(SdlOutput, OpensReopensAndClosesADevice) {
+// Waits (a few seconds at most) until `done` holds; a device's thread runs in real time.
+template <class F>
+bool eventually(F done) {
+  for (int i = 0; i < 500 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+TEST_F(SdlOutput, OpensRendersAndClosesADevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudioOutput out;
   CountingSource src;
   ASSERT_TRUE(out.open(src));
   EXPECT_TRUE(out.isOpen());
-  EXPECT_NE(out.deviceId(), 0u);
+  const uint32_t id = out.deviceId();
+  EXPECT_NE(id, 0u) << "the first try is made before open() returns";
+  const auto rendered = [&] {
+    OutputLock lock(out);
+    return src.total;
+  };
+  EXPECT_TRUE(eventually([&] { return rendered() > 0; })) << "the device never pulled a frame";
   const int64_t latency = out.latencyFrames();
   EXPECT_GE(latency, 0);
   EXPECT_LE(latency, 2 * SdlAudioOutput::kBufferFrames);
-  out.lock();  // holds the audio thread off; must not deadlock with itself
-  out.unlock();
-  ASSERT_TRUE(out.reopen());
-  EXPECT_TRUE(out.isOpen());
+  // A removal reported for a device that still plays, or for another one, changes nothing.
+  out.deviceRemoved(id);
+  out.deviceRemoved(id + 1);
+  const int64_t before = rendered();
+  EXPECT_TRUE(eventually([&] { return rendered() > before + 4 * SdlAudioOutput::kBufferFrames; }));
+  EXPECT_EQ(out.deviceId(), id);
   out.close();
   EXPECT_FALSE(out.isOpen());
   EXPECT_EQ(out.deviceId(), 0u);
-  EXPECT_FALSE(out.reopen()) << "nothing to reopen after close";
+  EXPECT_EQ(out.latencyFrames(), 0);
+  const int64_t closedAt = src.total;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(src.total, closedAt) << "rendered after close";
+}
+
+// A device that cannot open at start-up (SDL's disk driver into a folder not made yet) is
+// tried again until it opens: the engine runs meanwhile, and what was started then plays.
+TEST_F(SdlOutput, AMissingDeviceIsTriedAgainUntilItOpens) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  TempDir dir;
+  const std::string folder = dir.file("later");
+  const std::string raw = folder + "/device.raw";
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  writeFile(dir.file("t.mod"), makeModFile("later"));
+  auto output = std::make_unique<SdlAudioOutput>();
+  SdlAudioOutput* out = output.get();
+  auto engine = makeEngine(std::move(output));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine->BASS_Init(1, 44100, 0)) << "the engine must run without a device yet";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("until one answers"), std::string::npos) << said;
+  EXPECT_EQ(out->deviceId(), 0u);
+  const Handle h = engine->BASS_MusicLoad(dir.file("t.mod"), kLoop);
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(engine->BASS_ChannelPlay(h, false));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  EXPECT_TRUE(eventually([&] { return out->deviceId() != 0; })) << "never tried again";
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(raw) &&
+                                      std::filesystem::file_size(raw) > 44100 * 8 / 2; }))
+      << "not half a second of music reached the device";
+  engine->BASS_Free();
+  unsetenv("SDL_DISKAUDIOFILE");
+  const Bytes bytes = readFile(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GT(samples.size(), size_t(44100));
+  EXPECT_GT(rms(samples), 0.05) << "the music started before the device did not reach it";
 }
 
 TEST_F(SdlOutput, EngineRunsOnTheDevice) {
@@ -179,25 +233,30 @@ TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
 }
 
 // Without a sound device the program says once, on stderr, that music is off and why: no
-// audio driver at all, or a driver whose device cannot open (the disk driver into a folder
-// that does not exist).
+// audio driver of that name at all (open fails: none can ever come), or a driver whose device
+// cannot open yet (the disk driver into a folder that does not exist: open succeeds, and the
+// output goes on trying).
 TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReason) {
   struct Case {
     const char* driver;
     const char* diskFile;
-    const char* reason;  // a word of SDL's own message
+    const char* reason;  // a word of the message's reason
+    bool opens;
   };
-  for (const Case c : {Case{"no_such_driver", nullptr, "no_such_driver"},
-                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent"}}) {
+  for (const Case c : {Case{"no_such_driver", nullptr, "no_such_driver", false},
+                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent", true}}) {
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     if (c.diskFile) setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
     SdlAudioOutput out;
     CountingSource src;
     testing::internal::CaptureStderr();
     const bool first = out.open(src), second = out.open(src);
+    out.close();
     const std::string said = testing::internal::GetCapturedStderr();
     unsetenv("SDL_DISKAUDIOFILE");
-    EXPECT_FALSE(first || second) << c.driver;
+    EXPECT_EQ(first, c.opens) << c.driver;
+    EXPECT_EQ(second, c.opens) << c.driver;
+    EXPECT_EQ(src.total, 0) << c.driver << ": rendered without a device";
     const std::string line = "no sound device could be opened";
     EXPECT_NE(said.find(line), std::string::npos) << c.driver << ": " << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << c.driver << " said it twice: " << said;
