@@ -6,8 +6,7 @@ namespace artpack {
 void TForm1::skinMouseDown(tk::MouseButton, tk::Point) {
   releaseCapture();
   beginSystemMove();
-  invalidateAll();
-  update();
+  repaint();
 }
 
 void TForm1::skinMouseMove(tk::Point) { HighlightOnly(nullptr); }

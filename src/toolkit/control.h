@@ -62,6 +62,9 @@ class Control {
   virtual void returnFramePixels() {}
   // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
   virtual bool ownsFrameArea() const { return false; }
+  // The window is painted anew (Form::repaint, or the display lost its pixels): a control
+  // without a painting of its own lets what lies beneath show again.
+  virtual void windowRepainted() {}
   virtual void mouseDown(MouseButton b, Point p) { if (onMouseDown) onMouseDown(b, p); }
   virtual void mouseMove(Point p) { if (onMouseMove) onMouseMove(p); }
   virtual void mouseUp(MouseButton b, Point p) { if (onMouseUp) onMouseUp(b, p); }

@@ -214,6 +214,12 @@ void Form::update() {
   else app_.backend().present(window_, frame, areas);
 }
 
+void Form::repaint() {
+  for (const auto& c : controls_) c->windowRepainted();
+  invalidateAll();
+  update();
+}
+
 void Form::compose(Bitmap& frame, const Rect& area) {
   // A control that draws in the frame holds its part already, and nothing lies above it:
   // only the rest of the area is composed.
@@ -294,8 +300,10 @@ void Form::handleEvent(const Event& e) {
       break;
     case Event::Type::Expose:
       // The display lost what it showed; the frame still holds it (a fresh frame is composed
-      // in full anyway), so it is shown again without composing it again.
+      // in full anyway), so it is shown again without composing it again, but for the controls
+      // with no painting of their own: they show what lies beneath again.
       presentAll_ = true;
+      for (const auto& c : controls_) c->windowRepainted();
       break;
     case Event::Type::Close:
       hide();  // a window other than the main form closes as Esc closes a viewer: it hides
@@ -329,7 +337,12 @@ void Form::dispatchMouse(const Event& e) {
       break;
     }
     case Event::Type::MouseUp: {
-      if (!(buttonsDown_ & buttonBit(e.button))) break;  // its press went elsewhere
+      if (!(buttonsDown_ & buttonBit(e.button))) {
+        // Its press went elsewhere (another window, the desktop): the control that holds the
+        // pointer, or else the one under it, still hears the release, but it is no click.
+        if (Control* target = capture_ ? capture_ : under) target->mouseUp(e.button, local(target));
+        break;
+      }
       buttonsDown_ &= ~buttonBit(e.button);
       Control* target = capture_;
       const bool onForm = formCaptured_;

@@ -88,6 +88,9 @@ class Form {
   void invalidateAll() { invalidate(Rect::fromSize(0, 0, width(), height())); }
   // Composes the changed area into the frame and shows it.
   void update();
+  // Paints the whole window anew at once: every control paints itself again, and what has no
+  // painting of its own (a paint box) shows what lies beneath until it is drawn on again.
+  void repaint();
   const Bitmap& frame() const { return pixels(); }
   // What update() would compose now.
   const DirtyRegion& dirtyRegion() const { return dirty_; }

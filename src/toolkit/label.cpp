@@ -57,6 +57,15 @@ void PaintBox::leaveFrame() {
 
 void PaintBox::returnFramePixels() { leaveFrame(); }
 
+void PaintBox::windowRepainted() {
+  if (!drawn_) return;
+  leaveFrame();
+  drawn_ = false;
+  // Back to the blank start, so that a drawing that copies only what changed writes it all.
+  surface_ = Bitmap(width(), height());
+  invalidate();
+}
+
 void PaintBox::paint(Bitmap& frame, const Rect& clip) {
   if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (!drawn_) return;

@@ -40,6 +40,9 @@ class PaintBox : public Control {
   bool opaqueOver(const Rect& area) const override { return drawn_ && bounds().covers(area); }
   void returnFramePixels() override;
   bool ownsFrameArea() const override;
+  // It keeps no picture of what was drawn on it: after a repaint of the window it shows what
+  // lies beneath until the next drawing, which covers the whole box again.
+  void windowRepainted() override;
 
  private:
   // Before each drawing: into the frame (drawsInFrame) or out of it when it is no longer ours.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "program_fixture.h"
 
 namespace artpack {
@@ -84,6 +86,19 @@ TEST_F(Decorations, VolumeBarFollowsALeftDragOnly) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Volume h2 33"), calls.end());
 }
 
+TEST_F(Decorations, ALeftReleaseOnTheBarSetsTheVolumeWithoutAPressBeforeIt) {
+  // Pressed outside the window, released over the bar: the release ends the drag there.
+  const int bar = 650, y = 256;
+  f().VolumeDragging = true;
+  mouse(tk::Event::Type::MouseUp, bar + 27, y, tk::MouseButton::Right);
+  EXPECT_EQ(f().player.Volume, 90);  // other buttons do nothing
+  EXPECT_TRUE(f().VolumeDragging);
+  mouse(tk::Event::Type::MouseUp, bar + 27, y);
+  EXPECT_FALSE(f().VolumeDragging);
+  EXPECT_EQ(f().player.Volume, 27);
+  EXPECT_EQ(takeCalls().back(), "Volume 0 27");
+}
+
 TEST_F(Decorations, SpectrumDrawsOnlyWhileTheTrackPlays) {
   ASSERT_NE(f().Spectrum, nullptr);
   f().btnpauseClick();
@@ -93,6 +108,56 @@ TEST_F(Decorations, SpectrumDrawsOnlyWhileTheTrackPlays) {
   f().btnpauseClick();
   advance(10);
   EXPECT_EQ(f().Spectrum->Bars[0], 0);  // the fake engine hands over silence
+}
+
+TEST_F(Decorations, ARepaintShowsWhatLiesBeneathTheAnalyserUntilItsNextFrame) {
+  const tk::Rect box = f().PaintFrame->bounds();
+  auto area = [&] {
+    std::vector<tk::Color> px;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) px.push_back(f().frame().pixel(x, y));
+    return px;
+  };
+  auto analyserShown = [&] {
+    const tk::Bitmap& drawn = f().Spectrum->Buffer;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x)
+        if (f().frame().pixel(box.left + x, box.top + y) != drawn.pixel(x, y)) return false;
+    return true;
+  };
+  f().update();
+  const auto beneath = area();  // nothing drawn on the box yet
+  advance(20);
+  ASSERT_TRUE(analyserShown());
+  ASSERT_NE(area(), beneath);
+  struct Case {
+    const char* what;
+    std::function<void()> repaint;
+  };
+  const Case cases[] = {
+      {"a press on the skin", [&] {
+         mouse(tk::Event::Type::MouseDown, 60, 300);
+         mouse(tk::Event::Type::MouseUp, 60, 300);
+       }},
+      {"the display losing the window's pixels", [&] {
+         tk::Event e;
+         e.type = tk::Event::Type::Expose;
+         e.window = f().windowId();
+         app.dispatch(e);
+         f().update();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f().btnpauseClick();
+    c.repaint();
+    EXPECT_EQ(area(), beneath);
+    advance(100);  // paused: nothing is drawn
+    EXPECT_EQ(area(), beneath);
+    f().btnpauseClick();
+    advance(10);  // the next frame covers the whole box again
+    EXPECT_TRUE(analyserShown());
+  }
 }
 
 TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {

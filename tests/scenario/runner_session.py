@@ -26,8 +26,16 @@ class LiveRunner:
 
     def __init__(self, folder, as_user=None):
         extra = {"user": as_user, "group": as_user} if as_user is not None else {}
+        runner, self.runner_copy = RUNNER, None
+        if as_user is not None:
+            # The build may lie where that user cannot go (a clone in a home folder of mode
+            # 700): it runs a copy of the runner from a folder it may enter.
+            self.runner_copy = tempfile.mkdtemp(prefix="artpack-runner-")
+            os.chmod(self.runner_copy, 0o755)
+            runner = shutil.copy(RUNNER, self.runner_copy)
+            os.chmod(runner, 0o755)
         self.proc = subprocess.Popen(
-            [RUNNER, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
+            [runner, "--program-folder", folder, "--workdir", folder, "--seed", "7"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             **extra)
 
@@ -56,7 +64,10 @@ class LiveRunner:
     def close(self):
         self.proc.stdin.write("quit\n")
         self.proc.stdin.close()
-        return self.proc.wait(timeout=60)
+        status = self.proc.wait(timeout=60)
+        if self.runner_copy:
+            shutil.rmtree(self.runner_copy, ignore_errors=True)
+        return status
 
 
 class ContentTree:

@@ -53,6 +53,16 @@ TEST_F(FormTest, PressCapturesTheMouseUntilRelease) {
   EXPECT_EQ(log, (std::vector<std::string>{"bar.down 10,1", "bar.move 140,70", "other.move 150,30"}));
 }
 
+TEST_F(FormTest, ReleaseWithoutAPressReachesTheControlButIsNoClick) {
+  Image& btn = control("btn", Rect::fromSize(10, 10, 20, 20));
+  btn.onMouseUp = [this](MouseButton, Point p) {
+    log.push_back("btn.up " + std::to_string(p.x) + "," + std::to_string(p.y));
+  };
+  post(Event::Type::MouseUp, 15, 16);  // pressed somewhere else
+  post(Event::Type::MouseUp, 200, 150);  // nothing under it
+  EXPECT_EQ(log, (std::vector<std::string>{"btn.up 5,6"}));
+}
+
 TEST_F(FormTest, ClickNeedsALeftReleaseInsideTheControl) {
   control("btn", Rect::fromSize(10, 10, 20, 20));
   post(Event::Type::MouseDown, 15, 15, MouseButton::Right);
