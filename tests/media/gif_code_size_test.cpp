@@ -2,6 +2,7 @@
 // 11) decode to the same pixels as with a code size of 8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -53,9 +54,11 @@ Bytes codes11(std::initializer_list<int> codes) {
     for (count += 12; count >= 8; count -= 8, bits >>= 8) packed.push_back(uint8_t(bits));
   }
   if (count > 0) packed.push_back(uint8_t(bits));
-  Bytes out = {11, uint8_t(packed.size())};
-  out.insert(out.end(), packed.begin(), packed.end());
-  out.push_back(0);
+  Bytes out(packed.size() + 3);
+  out[0] = 11;
+  out[1] = uint8_t(packed.size());
+  std::copy(packed.begin(), packed.end(), out.begin() + 2);
+  out.back() = 0;
   return out;
 }
 
