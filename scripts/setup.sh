@@ -18,7 +18,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils x11-apps openbox fluxbox icewm xfwm4 dbus-daemon imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   pulseaudio pulseaudio-utils
 )
 if [ "${1:-}" = "--test" ]; then

@@ -30,7 +30,7 @@ constexpr auto kFirstTryWait = std::chrono::seconds(3);
 std::string unknownNamedDrivers() {
   const char* hint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
   if (!hint || !*hint) return {};
-  const std::string names = hint;
+  std::string names = hint;
   size_t from = 0;
   while (from <= names.size()) {
     const size_t comma = std::min(names.find(',', from), names.size());

@@ -77,7 +77,7 @@ class Runner {
     if (!o.captureWav.empty()) output_->captureTo(o.captureWav);
     engine_ = audio::makeEngine(std::move(output));
     recorder_ = std::make_unique<RecordingEngine>(engine_.get());
-    backend_.clockListeners.push_back([this](int64_t ms) { output_->advanceTo(ms); });
+    backend_.clockListeners.emplace_back([this](int64_t ms) { output_->advanceTo(ms); });
     if (o.seeded) {
       app_.random().seed(static_cast<uint64_t>(o.seed));
       backend_.seedBase = static_cast<uint64_t>(o.seed);  // start-up seeds from the clock

@@ -67,6 +67,7 @@ MemoryBreakdown median(const std::vector<MemoryBreakdown>& samples) {
         &MemoryBreakdown::anonKiB, &MemoryBreakdown::fileKiB, &MemoryBreakdown::liveHeapKiB,
         &MemoryBreakdown::heapSizeKiB}) {
     std::vector<long> v;
+    v.reserve(samples.size());
     for (const MemoryBreakdown& s : samples) v.push_back(s.*figure);
     m.*figure = median(std::move(v));
   }
@@ -79,7 +80,7 @@ struct Session {
     auto out = std::make_unique<audio::HeadlessAudioOutput>();
     output = out.get();
     engine = audio::makeEngine(std::move(out));
-    backend.clockListeners.push_back([this](int64_t ms) { output->advanceTo(ms); });
+    backend.clockListeners.emplace_back([this](int64_t ms) { output->advanceTo(ms); });
     app.random().seed(seed);
     backend.seedBase = seed;
     program = std::make_unique<Program>(app, ProgramSetup{folder, engine.get()});

@@ -27,7 +27,10 @@ Bitmap errorIcon() {
       const double dx = x + 0.5 - c, dy = y + 0.5 - c;
       const double d = std::sqrt(dx * dx + dy * dy);
       const double cover = std::clamp(r - d + 0.5, 0.0, 1.0);
-      auto mix = [cover](int f, int g) { return int(f * cover + g * (1 - cover) + 0.5); };
+      // Both colours and the cover are never negative: adding a half rounds.
+      auto mix = [cover](int f, int g) {
+        return int(f * cover + g * (1 - cover) + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+      };
       Color col = rgb(mix(0xD0, red(kPanel)), mix(0x24, green(kPanel)), mix(0x24, blue(kPanel)));
       // The cross: two bars of half-width 2 along the diagonals, inside the disc.
       const double a = std::abs(dx - dy) / std::sqrt(2.0), bb = std::abs(dx + dy) / std::sqrt(2.0);

@@ -53,7 +53,8 @@ std::string nameSortKey(std::string_view name) {
   std::string key;
   key.reserve(n * 4);
   for (size_t k = 0; k < n; ++k) {
-    const auto u = static_cast<uint32_t>(buf[k]);
+    // wchar_t is 32 bits here, and the transformed units are never negative.
+    const auto u = static_cast<uint32_t>(buf[k]);  // NOLINT(bugprone-signed-char-misuse)
     key.push_back(char(u >> 24));
     key.push_back(char(u >> 16));
     key.push_back(char(u >> 8));
