@@ -51,18 +51,4 @@ inline constexpr ControlSpec kMainControls[] = {
     {"files", ControlKind::ListBox, 640, 116, 133, 88, 2},
 };
 
-// The timers of the main window: interval and whether they run from creation.
-struct TimerSpec {
-  std::string_view name;
-  int interval;
-  bool enabled;
-};
-
-inline constexpr TimerSpec kMainTimers[] = {
-    {"Timer1", 200, false},  {"Timer2", 10, false},  {"Timer3", 10, false},
-    {"Timer4", 100, false},  {"Timer5", 1000, true}, {"Timer6", 100, true},
-    {"Timer7", 100, false},  {"Timer8", 1000, true}, {"Timer9", 100, false},
-    {"Timer10", 1000, true},
-};
-
 }  // namespace artpack

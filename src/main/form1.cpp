@@ -3,6 +3,7 @@
 #include "main/content_paths.h"
 #include "main/control_table.h"
 #include "main/embedded_pictures.h"
+#include "main/timer_table.h"
 #include "resources/release_texts.h"
 #include "toolkit/application.h"
 
@@ -82,9 +83,10 @@ void TForm1::createControls() {
 }
 
 void TForm1::createTimers() {
-  for (size_t i = 0; i < timers.size(); ++i) {
-    const TimerSpec& t = kMainTimers[i];
-    timers[i] = std::make_unique<tk::Timer>(app(), std::string(t.name), t.interval, t.enabled);
+  for (const TimerRow& t : kMainTimers) {
+    auto& timer = timers[static_cast<size_t>(t.id) - 1];
+    timer = std::make_unique<tk::Timer>(app(), std::string(t.name), t.interval, t.enabled);
+    timer->onTimer = [this, handler = t.onTimer] { (this->*handler)(); };
   }
 }
 
@@ -96,11 +98,6 @@ void TForm1::wireHandlers() {
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };
-  const std::pair<int, void (TForm1::*)()> timerHandlers[] = {
-      {1, &TForm1::Timer1Timer}, {2, &TForm1::Timer2Timer}, {3, &TForm1::Timer3Timer}, {4, &TForm1::Timer4Timer},
-      {5, &TForm1::Timer5Timer}, {6, &TForm1::Timer6Timer}, {7, &TForm1::Timer7Timer},
-      {8, &TForm1::Timer8Timer}, {9, &TForm1::Timer9Timer}, {10, &TForm1::Timer10Timer}};
-  for (auto [n, handler] : timerHandlers) Timer(n).onTimer = [this, handler = handler] { (this->*handler)(); };
   files->onClick = [this] { filesClick(); };
   btngfx->onClick = [this] { btngfxClick(); };
   btnsfx->onClick = [this] { btnsfxClick(); };
@@ -135,7 +132,7 @@ void TForm1::wireHandlers() {
 }
 
 void TForm1::FormShow() {
-  for (int n : {1, 2, 3}) Timer(n).setEnabled(true);
+  for (TimerId t : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) Timer(t).setEnabled(true);
 }
 
 void TForm1::FormKeyPress(char32_t key) {

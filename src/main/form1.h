@@ -11,6 +11,7 @@
 #include "decor/starfield.h"
 #include "main/browser.h"
 #include "main/scenes.h"
+#include "main/timer_id.h"
 #include "main/viewer_link.h"
 #include "player/player.h"
 #include "player/spectrum_vis.h"
@@ -43,8 +44,8 @@ class TForm1 : public tk::Form, public ViewerLink {
   tk::Label* currentsong;
   tk::PaintBox* PaintFrame;
   tk::ListBox* files;
-  std::array<std::unique_ptr<tk::Timer>, 10> timers;
-  tk::Timer& Timer(int n) { return *timers.at(n - 1); }
+  std::array<std::unique_ptr<tk::Timer>, kTimerCount> timers;  // see timer_table.h
+  tk::Timer& Timer(TimerId id) { return *timers.at(static_cast<size_t>(id) - 1); }
   tk::ImageList ImageList1, ImageList2, ImageList3, ImageList4;
 
   std::vector<tk::Rect> SkinRegion;
@@ -146,7 +147,8 @@ class TForm1 : public tk::Form, public ViewerLink {
   struct SpriteScene {
     tk::Image* sprite;
     const tk::ImageList* strip;
-    int frameTimer, pauseTimer, pauseRange, runEnd;
+    TimerId frameTimer, pauseTimer;
+    int pauseRange, runEnd;
     int *frame, *pauseCount, *pauseTarget;
   };
   enum SceneId { kIAni, kWinAni, kWinAni2 };

@@ -51,7 +51,7 @@ void TForm1::SetPreview(const tk::Picture& picture) {
 }
 
 void TForm1::LoadIntoPreview(const tk::Picture& picture) {
-  Timer(3).setEnabled(false);
+  Timer(TimerId::Timer3).setEnabled(false);
   imgbox->setPicture(picture);
 }
 
@@ -67,7 +67,7 @@ void TForm1::ShowSelectedFile() {
     case EntryKind::Jpeg:
     case EntryKind::Gif: {
       tk::Picture& decoder = kind == EntryKind::Jpeg ? browser.PreviewJpeg : browser.PreviewGif;
-      Timer(3).setEnabled(false);
+      Timer(TimerId::Timer3).setEnabled(false);
       if (FileExists(gfxPath)) decoder = LoadPictureFile(gfxPath, PreviewSize());
       SetPreview(decoder);
       browser.CurrentGfx = i;
@@ -78,12 +78,12 @@ void TForm1::ShowSelectedFile() {
       if (browser.GfxShown || browser.GfxCategory) {
         // The picture is loaded before the credits stop.
         if (FileExists(gfxPath)) browser.PreviewPng = LoadPictureFile(gfxPath, PreviewSize());
-        Timer(3).setEnabled(false);
+        Timer(TimerId::Timer3).setEnabled(false);
         SetPreview(browser.PreviewPng);
         browser.CurrentGfx = i;
         browser.GfxShown = true;
       } else {
-        Timer(3).setEnabled(false);
+        Timer(TimerId::Timer3).setEnabled(false);
         const std::string asciiPath = ContentPath(kAsciiFolder, entry);
         if (FileExists(asciiPath)) browser.PreviewPng = LoadPictureFile(asciiPath, PreviewSize());
         SetPreview(browser.PreviewPng);
@@ -174,7 +174,7 @@ void TForm1::btnaboutClick() {
   browser.GfxShown = false;
   browser.AsciiShown = false;
   imgbox->clearPicture();
-  Timer(3).setEnabled(true);
+  Timer(TimerId::Timer3).setEnabled(true);
 }
 
 void TForm1::imgboxClick() {
@@ -183,13 +183,13 @@ void TForm1::imgboxClick() {
     return i >= 0 && i < static_cast<int>(list.size());
   };
   if (browser.GfxShown && valid(browser.CurrentGfx, browser.GfxFiles) && FileExists(ContentPath(kGfxFolder, browser.GfxFiles[browser.CurrentGfx]))) {
-    Timer(3).setEnabled(false);
+    Timer(TimerId::Timer3).setEnabled(false);
     if (ShowInPictureViewer) ShowInPictureViewer(imgbox->picture());
   }
   if (browser.AsciiShown && valid(browser.CurrentAscii, browser.AsciiFiles)) {
     const std::string path = ContentPath(kAsciiFolder, browser.AsciiFiles[browser.CurrentAscii]);
     if (FileExists(path)) {
-      Timer(3).setEnabled(false);
+      Timer(TimerId::Timer3).setEnabled(false);
       if (ShowInTextArtViewer) ShowInTextArtViewer(path);
     }
   }

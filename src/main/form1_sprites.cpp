@@ -29,13 +29,16 @@ void TForm1::LoadFrameStrips() {
 TForm1::SpriteScene TForm1::Scene(SceneId id) {
   switch (id) {
     case kIAni:
-      return {i_ani, &ImageList1, 4, 5, 150, 80, &scenes.IAniFrame, &scenes.IAniPauseCount, &scenes.IAniPauseTarget};
+      return {i_ani, &ImageList1,       TimerId::Timer4,        TimerId::Timer5,        150,
+              80,    &scenes.IAniFrame, &scenes.IAniPauseCount, &scenes.IAniPauseTarget};
     case kWinAni:
-      return {winani, &ImageList3, 7, 8, 30, 20, &scenes.WinAniFrame, &scenes.WinAniPauseCount, &scenes.WinAniPauseTarget};
+      return {winani, &ImageList3,         TimerId::Timer7,          TimerId::Timer8,          30,
+              20,     &scenes.WinAniFrame, &scenes.WinAniPauseCount, &scenes.WinAniPauseTarget};
     case kWinAni2:
       break;
   }
-  return {winani2, &ImageList4, 9, 10, 30, 38, &scenes.WinAni2Frame, &scenes.WinAni2PauseCount, &scenes.WinAni2PauseTarget};
+  return {winani2, &ImageList4,          TimerId::Timer9,           TimerId::Timer10,          30,
+          38,      &scenes.WinAni2Frame, &scenes.WinAni2PauseCount, &scenes.WinAni2PauseTarget};
 }
 
 void TForm1::DrawFirstPauseTargets() {
@@ -75,8 +78,8 @@ void TForm1::WindowFrameTick(const SpriteScene& s) {
 void TForm1::Timer4Timer() {
   if (scenes.IAniFrame == 80) {
     scenes.IAniFrame = 0;
-    Timer(5).setEnabled(true);
-    Timer(4).setEnabled(false);
+    Timer(TimerId::Timer5).setEnabled(true);
+    Timer(TimerId::Timer4).setEnabled(false);
   }
   if (scenes.IAniFrame <= 30) i_ani->clearPicture();
   ImageList1.GetBitmap(scenes.IAniFrame, *i_ani);
@@ -98,18 +101,18 @@ void TForm1::Timer6Timer() {
 }
 
 void TForm1::s1Click() {
-  Timer(7).setEnabled(true);
-  Timer(8).setEnabled(false);
+  Timer(TimerId::Timer7).setEnabled(true);
+  Timer(TimerId::Timer8).setEnabled(false);
 }
 
 void TForm1::s2Click() {
-  Timer(4).setEnabled(true);
-  Timer(5).setEnabled(false);
+  Timer(TimerId::Timer4).setEnabled(true);
+  Timer(TimerId::Timer5).setEnabled(false);
 }
 
 void TForm1::s3Click() {
-  Timer(9).setEnabled(true);
-  Timer(10).setEnabled(false);
+  Timer(TimerId::Timer9).setEnabled(true);
+  Timer(TimerId::Timer10).setEnabled(false);
 }
 
 }  // namespace artpack

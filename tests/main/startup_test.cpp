@@ -29,10 +29,21 @@ TEST_F(StartUp, ControlTableAndTimers) {
   // The list box lies above every other control.
   EXPECT_EQ(f().controlAt({700, 150}), f().files);
   EXPECT_EQ(f().files->items(), (std::vector<std::string>{"- Select Category -"}));
-  const bool enabledAtCreation[] = {false, false, false, false, true, true, false, true, false, true};
-  for (int n = 1; n <= 10; ++n) EXPECT_EQ(f().Timer(n).enabled(), enabledAtCreation[n - 1]) << n;
+  using enum TimerId;
+  const std::tuple<TimerId, const char*, int, bool> timers[] = {
+      {Timer1, "Timer1", 200, false}, {Timer2, "Timer2", 10, false},
+      {Timer3, "Timer3", 10, false},  {Timer4, "Timer4", 100, false},
+      {Timer5, "Timer5", 1000, true}, {Timer6, "Timer6", 100, true},
+      {Timer7, "Timer7", 100, false}, {Timer8, "Timer8", 1000, true},
+      {Timer9, "Timer9", 100, false}, {Timer10, "Timer10", 1000, true}};
+  for (const auto& [id, name, interval, enabled] : timers) {
+    EXPECT_EQ(f().Timer(id).name(), name);
+    EXPECT_EQ(f().Timer(id).interval(), interval) << name;
+    EXPECT_EQ(f().Timer(id).enabled(), enabled) << name;
+  }
   f().show();
-  for (int n : {1, 2, 3}) EXPECT_TRUE(f().Timer(n).enabled()) << n;
+  for (TimerId id : {Timer1, Timer2, Timer3})
+    EXPECT_TRUE(f().Timer(id).enabled()) << f().Timer(id).name();
   // The preview is black from the start.
   f().update();
   EXPECT_EQ(f().frame().pixel(157 + 200, 200 + 100), tk::colors::black);
@@ -62,7 +73,7 @@ TEST_F(StartUp, MinimiseKeepsEverythingRunning) {
   f().show();
   f().miniClick();
   EXPECT_TRUE(backend.window(f().windowId())->minimized);
-  EXPECT_TRUE(f().Timer(2).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer2).enabled());
   EXPECT_FALSE(app.terminated());
 }
 

@@ -198,7 +198,7 @@ TEST_F(PictureViewer, ClosingLeavesTheLastPictureSelectedAndPreviewed) {
   EXPECT_FALSE(v().visible());
   EXPECT_EQ(f().files->itemIndex(), 2);
   EXPECT_EQ(previewColour(), kYellow);
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_EQ(backend.focused(), f().windowId());  // keys reach the main window again
 }
 
@@ -293,10 +293,10 @@ TEST_F(PictureViewerAndCredits, ClosingAfterAboutStopsTheCredits) {
   f().imgboxClick();
   ASSERT_TRUE(v().visible());
   f().btnaboutClick();
-  EXPECT_TRUE(f().Timer(3).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());
   v().hide();
   app.updateForms();  // the reload waits for the repaint of the main window
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   tk::advanceClock(app, backend, 1000);
   EXPECT_TRUE(app.messagesShown().empty());
   EXPECT_EQ(colourOf(*f().imgbox), kRed);
