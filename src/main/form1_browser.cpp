@@ -2,6 +2,7 @@
 // give the preview back to the credits; choosing an entry previews a picture or text art, or
 // plays music; clicking the preview opens a viewer.
 #include "main/content_paths.h"
+#include "main/cursor_slots.h"
 #include "main/form1.h"
 #include "main/picture_loader.h"
 #include "media/picture_decoder.h"
@@ -133,7 +134,7 @@ void TForm1::btngfxClick() {
   browser.ListHoldsFiles = true;
   browser.MusicListShown = false;
   files->setItemIndex(browser.CurrentGfx);
-  imgbox->setCursor(2);
+  imgbox->setCursor(kCursorOn);
   ShowSelectedFile();
 }
 
@@ -152,7 +153,7 @@ void TForm1::btnasciiClick() {
   browser.GfxCategory = false;
   browser.AsciiShown = true;
   files->setItemIndex(browser.CurrentAscii);
-  imgbox->setCursor(2);
+  imgbox->setCursor(kCursorOn);
   ShowSelectedFile();
 }
 
@@ -170,7 +171,7 @@ void TForm1::btnsfxClick() {
 }
 
 void TForm1::btnaboutClick() {
-  imgbox->setCursor(1);
+  imgbox->setCursor(kCursorOff);
   browser.GfxShown = false;
   browser.AsciiShown = false;
   imgbox->clearPicture();

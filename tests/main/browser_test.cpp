@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/cursor_slots.h"
 #include "program_fixture.h"
 
 namespace artpack {
@@ -32,7 +33,7 @@ TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {
   EXPECT_EQ(f().files->itemIndex(), 0);
   EXPECT_EQ(previewColour(), tk::colors::white);
   EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
-  EXPECT_EQ(f().imgbox->cursor(), 2);
+  EXPECT_EQ(f().imgbox->cursor(), kCursorOn);
   EXPECT_TRUE(f().browser.GfxShown && f().browser.GfxCategory && f().browser.ListHoldsFiles);
   // A large picture is shown shrunk into the box, centred.
   choose(2);
@@ -85,7 +86,7 @@ TEST_F(Browser, PngFollowsTheCategoryAlsoAfterAbout) {
   f().btnaboutClick();
   EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_FALSE(f().imgbox->hasPicture());
-  EXPECT_EQ(f().imgbox->cursor(), 1);
+  EXPECT_EQ(f().imgbox->cursor(), kCursorOff);
   choose(0);  // "Logo.PNG": text art from the ASCII folder
   EXPECT_EQ(previewColour(), tk::colors::silver);
   EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());

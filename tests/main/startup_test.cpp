@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/cursor_slots.h"
 #include "program_fixture.h"
 
 namespace artpack {
@@ -14,11 +15,11 @@ TEST_F(StartUp, ControlTableAndTimers) {
   EXPECT_EQ(app.title(), "[KRYLA Artpack #2]");
   EXPECT_EQ(f().clientSize(), (tk::Size{800, 599}));
   const std::tuple<const char*, tk::Rect, int, bool> expected[] = {
-      {"btnstop", tk::Rect::fromSize(709, 236, 10, 14), 2, true},
-      {"btnplayh", tk::Rect::fromSize(688, 236, 11, 15), 2, false},
-      {"imgbox", tk::Rect::fromSize(157, 200, 466, 273), 1, true},
-      {"files", tk::Rect::fromSize(640, 116, 133, 88), 2, true},
-      {"s3", tk::Rect::fromSize(78, 506, 7, 12), 1, true}};
+      {"btnstop", tk::Rect::fromSize(709, 236, 10, 14), kCursorOn, true},
+      {"btnplayh", tk::Rect::fromSize(688, 236, 11, 15), kCursorOn, false},
+      {"imgbox", tk::Rect::fromSize(157, 200, 466, 273), kCursorOff, true},
+      {"files", tk::Rect::fromSize(640, 116, 133, 88), kCursorOn, true},
+      {"s3", tk::Rect::fromSize(78, 506, 7, 12), kCursorOff, true}};
   for (const auto& [name, bounds, cursor, visible] : expected) {
     const tk::Control* c = f().find(name);
     ASSERT_NE(c, nullptr) << name;

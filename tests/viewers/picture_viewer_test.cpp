@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/cursor_slots.h"
 #include "viewer_fixture.h"
 
 namespace artpack {
@@ -120,9 +121,9 @@ TEST_F(PictureViewer, ArrowButtonsHighlightStepAndAPictureClickCloses) {
   move({450, 20});
   EXPECT_TRUE(v().last_hl->visible());
   EXPECT_FALSE(v().next_hl->visible());
-  EXPECT_EQ(backend.window(v().windowId())->cursor, 1);  // still over the plain arrow
+  EXPECT_EQ(backend.window(v().windowId())->cursor, kCursorOff);  // still over the plain arrow
   move({451, 21});
-  EXPECT_EQ(backend.window(v().windowId())->cursor, 2);  // now over the twin
+  EXPECT_EQ(backend.window(v().windowId())->cursor, kCursorOn);  // now over the twin
   click({451, 21});
   expectShowing(0, kRed);
   move({530, 20});
