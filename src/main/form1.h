@@ -148,13 +148,15 @@ class TForm1 : public tk::Form, public ViewerLink {
     tk::Image* sprite;
     const tk::ImageList* strip;
     TimerId frameTimer, pauseTimer;
-    int pauseRange, runEnd;
+    int pauseRange;  // a pause lasts 0..pauseRange-1 ticks of its timer, drawn at random
+    int runEnd;      // the frame count that ends a run
     int *frame, *pauseCount, *pauseTarget;
   };
   enum SceneId { kIAni, kWinAni, kWinAni2 };
   SpriteScene Scene(SceneId id);
   void PauseTick(const SpriteScene& s);
   void WindowFrameTick(const SpriteScene& s);
+  void StartRun(const SpriteScene& s);
 
   ProgramSetup setup_;
   bool destroyed_ = false;
