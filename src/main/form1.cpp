@@ -1,5 +1,9 @@
 #include "main/form1.h"
 
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "main/content_paths.h"
 #include "main/control_table.h"
 #include "main/embedded_pictures.h"
@@ -12,6 +16,20 @@ namespace {
 
 constexpr tk::Color kListText = tk::colors::silver;
 const tk::Font kPanelFont{"Verdana", 0, 9, true, tk::colors::silver};
+
+// Makes `row`'s control on `form` and points its member at it.
+template <class T>
+void AddControl(TForm1& form, const ControlRow& row, T* TForm1::*member) {
+  const auto bounds = tk::Rect::fromSize(row.left, row.top, row.width, row.height);
+  T& c = form.add<T>(std::string(row.name), bounds);
+  if constexpr (std::is_same_v<T, tk::Image>) {
+    c.autoSize = row.autoSize;
+    if (!row.picture.empty()) c.setPicture(EmbeddedPicture(row.picture));
+  }
+  c.setCursor(row.cursor);
+  c.setVisible(row.visible);
+  form.*member = &c;
+}
 
 }  // namespace
 
@@ -31,39 +49,8 @@ TForm1::TForm1(tk::Application& app, ProgramSetup setup)
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::createControls() {
-  for (const ControlSpec& spec : kMainControls) {
-    const auto bounds = tk::Rect::fromSize(spec.left, spec.top, spec.width, spec.height);
-    const std::string name(spec.name);
-    tk::Control* c = nullptr;
-    switch (spec.kind) {
-      case ControlKind::Image: {
-        auto& img = add<tk::Image>(name, bounds);
-        img.autoSize = spec.autoSize;
-        if (!spec.picture.empty()) img.setPicture(EmbeddedPicture(spec.picture));
-        c = &img;
-        break;
-      }
-      case ControlKind::Label: c = &add<tk::Label>(name, bounds); break;
-      case ControlKind::PaintBox: c = &add<tk::PaintBox>(name, bounds); break;
-      case ControlKind::ListBox: c = &add<tk::ListBox>(name, bounds); break;
-    }
-    c->setCursor(spec.cursor);
-    c->setVisible(spec.visible);
-  }
-  auto image = [this](const char* n) { return static_cast<tk::Image*>(find(n)); };
-  skin = image("skin"), btnnext = image("btnnext"), btnstop = image("btnstop");
-  btnpause = image("btnpause"), mini = image("mini"), shutd = image("shutd");
-  btngfx = image("btngfx"), btnsfx = image("btnsfx"), btnascii = image("btnascii");
-  btnabout = image("btnabout"), vcntrl = image("vcntrl"), btnprev = image("btnprev");
-  btnplay = image("btnplay"), btnprevh = image("btnprevh"), btnplayh = image("btnplayh");
-  btnpauseh = image("btnpauseh"), btnstoph = image("btnstoph"), btnnexth = image("btnnexth");
-  imgbox = image("imgbox"), unten = image("unten"), oben = image("oben");
-  i_ani = image("i_ani"), light = image("light"), winani = image("winani"), s2 = image("s2");
-  s1 = image("s1"), winani2 = image("winani2"), s3 = image("s3");
-  currentsong = static_cast<tk::Label*>(find("currentsong"));
-  PaintFrame = static_cast<tk::PaintBox*>(find("PaintFrame"));
-  files = static_cast<tk::ListBox*>(find("files"));
-
+  for (const ControlRow& row : kMainControls)
+    std::visit([&](auto member) { AddControl(*this, row, member); }, row.member);
   imgbox->center = true;
   imgbox->proportional = true;
   // The credits screen is drawn straight into the window: some 60,000 pixels a frame that

@@ -37,13 +37,14 @@ class TForm1 : public tk::Form, public ViewerLink {
   TForm1(tk::Application& app, ProgramSetup setup);
   ~TForm1() override;
 
-  // --- controls (see control_table.h) ---
-  tk::Image *skin, *btnnext, *btnstop, *btnpause, *mini, *shutd, *btngfx, *btnsfx, *btnascii,
-      *btnabout, *vcntrl, *btnprev, *btnplay, *btnprevh, *btnplayh, *btnpauseh, *btnstoph,
-      *btnnexth, *imgbox, *unten, *oben, *i_ani, *light, *winani, *s2, *s1, *winani2, *s3;
-  tk::Label* currentsong;
-  tk::PaintBox* PaintFrame;
-  tk::ListBox* files;
+  // --- controls, made from the rows of control_table.h ---
+  tk::Image *skin{}, *btnnext{}, *btnstop{}, *btnpause{}, *mini{}, *shutd{}, *btngfx{}, *btnsfx{},
+      *btnascii{}, *btnabout{}, *vcntrl{}, *btnprev{}, *btnplay{}, *btnprevh{}, *btnplayh{},
+      *btnpauseh{}, *btnstoph{}, *btnnexth{}, *imgbox{}, *unten{}, *oben{}, *i_ani{}, *light{},
+      *winani{}, *s2{}, *s1{}, *winani2{}, *s3{};
+  tk::Label* currentsong{};
+  tk::PaintBox* PaintFrame{};
+  tk::ListBox* files{};
   std::array<std::unique_ptr<tk::Timer>, kTimerCount> timers;  // see timer_table.h
   tk::Timer& Timer(TimerId id) { return *timers.at(static_cast<size_t>(id) - 1); }
   tk::ImageList ImageList1, ImageList2, ImageList3, ImageList4;
