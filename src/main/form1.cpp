@@ -1,8 +1,13 @@
 #include "main/form1.h"
 
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "main/content_paths.h"
 #include "main/control_table.h"
 #include "main/embedded_pictures.h"
+#include "main/timer_table.h"
 #include "resources/release_texts.h"
 #include "toolkit/application.h"
 
@@ -11,6 +16,20 @@ namespace {
 
 constexpr tk::Color kListText = tk::colors::silver;
 const tk::Font kPanelFont{"Verdana", 0, 9, true, tk::colors::silver};
+
+// Makes `row`'s control on `form` and points its member at it.
+template <class T>
+void AddControl(TForm1& form, const ControlRow& row, T* TForm1::*member) {
+  const auto bounds = tk::Rect::fromSize(row.left, row.top, row.width, row.height);
+  T& c = form.add<T>(std::string(row.name), bounds);
+  if constexpr (std::is_same_v<T, tk::Image>) {
+    c.autoSize = row.autoSize;
+    if (!row.picture.empty()) c.setPicture(EmbeddedPicture(row.picture));
+  }
+  c.setCursor(row.cursor);
+  c.setVisible(row.visible);
+  form.*member = &c;
+}
 
 }  // namespace
 
@@ -30,39 +49,8 @@ TForm1::TForm1(tk::Application& app, ProgramSetup setup)
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::createControls() {
-  for (const ControlSpec& spec : kMainControls) {
-    const auto bounds = tk::Rect::fromSize(spec.left, spec.top, spec.width, spec.height);
-    const std::string name(spec.name);
-    tk::Control* c = nullptr;
-    switch (spec.kind) {
-      case ControlKind::Image: {
-        auto& img = add<tk::Image>(name, bounds);
-        img.autoSize = spec.autoSize;
-        if (!spec.picture.empty()) img.setPicture(EmbeddedPicture(spec.picture));
-        c = &img;
-        break;
-      }
-      case ControlKind::Label: c = &add<tk::Label>(name, bounds); break;
-      case ControlKind::PaintBox: c = &add<tk::PaintBox>(name, bounds); break;
-      case ControlKind::ListBox: c = &add<tk::ListBox>(name, bounds); break;
-    }
-    c->setCursor(spec.cursor);
-    c->setVisible(spec.visible);
-  }
-  auto image = [this](const char* n) { return static_cast<tk::Image*>(find(n)); };
-  skin = image("skin"), btnnext = image("btnnext"), btnstop = image("btnstop");
-  btnpause = image("btnpause"), mini = image("mini"), shutd = image("shutd");
-  btngfx = image("btngfx"), btnsfx = image("btnsfx"), btnascii = image("btnascii");
-  btnabout = image("btnabout"), vcntrl = image("vcntrl"), btnprev = image("btnprev");
-  btnplay = image("btnplay"), btnprevh = image("btnprevh"), btnplayh = image("btnplayh");
-  btnpauseh = image("btnpauseh"), btnstoph = image("btnstoph"), btnnexth = image("btnnexth");
-  imgbox = image("imgbox"), unten = image("unten"), oben = image("oben");
-  i_ani = image("i_ani"), light = image("light"), winani = image("winani"), s2 = image("s2");
-  s1 = image("s1"), winani2 = image("winani2"), s3 = image("s3");
-  currentsong = static_cast<tk::Label*>(find("currentsong"));
-  PaintFrame = static_cast<tk::PaintBox*>(find("PaintFrame"));
-  files = static_cast<tk::ListBox*>(find("files"));
-
+  for (const ControlRow& row : kMainControls)
+    std::visit([&](auto member) { AddControl(*this, row, member); }, row.member);
   imgbox->center = true;
   imgbox->proportional = true;
   // The credits screen is drawn straight into the window: some 60,000 pixels a frame that
@@ -82,9 +70,10 @@ void TForm1::createControls() {
 }
 
 void TForm1::createTimers() {
-  for (size_t i = 0; i < timers.size(); ++i) {
-    const TimerSpec& t = kMainTimers[i];
-    timers[i] = std::make_unique<tk::Timer>(app(), std::string(t.name), t.interval, t.enabled);
+  for (const TimerRow& t : kMainTimers) {
+    auto& timer = timers[static_cast<size_t>(t.id) - 1];
+    timer = std::make_unique<tk::Timer>(app(), std::string(t.name), t.interval, t.enabled);
+    timer->onTimer = [this, handler = t.onTimer] { (this->*handler)(); };
   }
 }
 
@@ -96,11 +85,6 @@ void TForm1::wireHandlers() {
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };
-  const std::pair<int, void (TForm1::*)()> timerHandlers[] = {
-      {1, &TForm1::Timer1Timer}, {2, &TForm1::Timer2Timer}, {3, &TForm1::Timer3Timer}, {4, &TForm1::Timer4Timer},
-      {5, &TForm1::Timer5Timer}, {6, &TForm1::Timer6Timer}, {7, &TForm1::Timer7Timer},
-      {8, &TForm1::Timer8Timer}, {9, &TForm1::Timer9Timer}, {10, &TForm1::Timer10Timer}};
-  for (auto [n, handler] : timerHandlers) Timer(n).onTimer = [this, handler = handler] { (this->*handler)(); };
   files->onClick = [this] { filesClick(); };
   btngfx->onClick = [this] { btngfxClick(); };
   btnsfx->onClick = [this] { btnsfxClick(); };
@@ -135,7 +119,7 @@ void TForm1::wireHandlers() {
 }
 
 void TForm1::FormShow() {
-  for (int n : {1, 2, 3}) Timer(n).setEnabled(true);
+  for (TimerId t : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) Timer(t).setEnabled(true);
 }
 
 void TForm1::FormKeyPress(char32_t key) {

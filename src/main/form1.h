@@ -11,6 +11,7 @@
 #include "decor/starfield.h"
 #include "main/browser.h"
 #include "main/scenes.h"
+#include "main/timer_id.h"
 #include "main/viewer_link.h"
 #include "player/player.h"
 #include "player/spectrum_vis.h"
@@ -36,15 +37,16 @@ class TForm1 : public tk::Form, public ViewerLink {
   TForm1(tk::Application& app, ProgramSetup setup);
   ~TForm1() override;
 
-  // --- controls (see control_table.h) ---
-  tk::Image *skin, *btnnext, *btnstop, *btnpause, *mini, *shutd, *btngfx, *btnsfx, *btnascii,
-      *btnabout, *vcntrl, *btnprev, *btnplay, *btnprevh, *btnplayh, *btnpauseh, *btnstoph,
-      *btnnexth, *imgbox, *unten, *oben, *i_ani, *light, *winani, *s2, *s1, *winani2, *s3;
-  tk::Label* currentsong;
-  tk::PaintBox* PaintFrame;
-  tk::ListBox* files;
-  std::array<std::unique_ptr<tk::Timer>, 10> timers;
-  tk::Timer& Timer(int n) { return *timers.at(n - 1); }
+  // --- controls, made from the rows of control_table.h ---
+  tk::Image *skin{}, *btnnext{}, *btnstop{}, *btnpause{}, *mini{}, *shutd{}, *btngfx{}, *btnsfx{},
+      *btnascii{}, *btnabout{}, *vcntrl{}, *btnprev{}, *btnplay{}, *btnprevh{}, *btnplayh{},
+      *btnpauseh{}, *btnstoph{}, *btnnexth{}, *imgbox{}, *unten{}, *oben{}, *i_ani{}, *light{},
+      *winani{}, *s2{}, *s1{}, *winani2{}, *s3{};
+  tk::Label* currentsong{};
+  tk::PaintBox* PaintFrame{};
+  tk::ListBox* files{};
+  std::array<std::unique_ptr<tk::Timer>, kTimerCount> timers;  // see timer_table.h
+  tk::Timer& Timer(TimerId id) { return *timers.at(static_cast<size_t>(id) - 1); }
   tk::ImageList ImageList1, ImageList2, ImageList3, ImageList4;
 
   std::vector<tk::Rect> SkinRegion;
@@ -146,13 +148,16 @@ class TForm1 : public tk::Form, public ViewerLink {
   struct SpriteScene {
     tk::Image* sprite;
     const tk::ImageList* strip;
-    int frameTimer, pauseTimer, pauseRange, runEnd;
+    TimerId frameTimer, pauseTimer;
+    int pauseRange;  // a pause lasts 0..pauseRange-1 ticks of its timer, drawn at random
+    int runEnd;      // the frame count that ends a run
     int *frame, *pauseCount, *pauseTarget;
   };
   enum SceneId { kIAni, kWinAni, kWinAni2 };
   SpriteScene Scene(SceneId id);
   void PauseTick(const SpriteScene& s);
   void WindowFrameTick(const SpriteScene& s);
+  void StartRun(const SpriteScene& s);
 
   ProgramSetup setup_;
   bool destroyed_ = false;

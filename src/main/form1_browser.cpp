@@ -2,6 +2,7 @@
 // give the preview back to the credits; choosing an entry previews a picture or text art, or
 // plays music; clicking the preview opens a viewer.
 #include "main/content_paths.h"
+#include "main/cursor_slots.h"
 #include "main/form1.h"
 #include "main/picture_loader.h"
 #include "media/picture_decoder.h"
@@ -51,7 +52,7 @@ void TForm1::SetPreview(const tk::Picture& picture) {
 }
 
 void TForm1::LoadIntoPreview(const tk::Picture& picture) {
-  Timer(3).setEnabled(false);
+  Timer(TimerId::Timer3).setEnabled(false);
   imgbox->setPicture(picture);
 }
 
@@ -67,7 +68,7 @@ void TForm1::ShowSelectedFile() {
     case EntryKind::Jpeg:
     case EntryKind::Gif: {
       tk::Picture& decoder = kind == EntryKind::Jpeg ? browser.PreviewJpeg : browser.PreviewGif;
-      Timer(3).setEnabled(false);
+      Timer(TimerId::Timer3).setEnabled(false);
       if (FileExists(gfxPath)) decoder = LoadPictureFile(gfxPath, PreviewSize());
       SetPreview(decoder);
       browser.CurrentGfx = i;
@@ -78,12 +79,12 @@ void TForm1::ShowSelectedFile() {
       if (browser.GfxShown || browser.GfxCategory) {
         // The picture is loaded before the credits stop.
         if (FileExists(gfxPath)) browser.PreviewPng = LoadPictureFile(gfxPath, PreviewSize());
-        Timer(3).setEnabled(false);
+        Timer(TimerId::Timer3).setEnabled(false);
         SetPreview(browser.PreviewPng);
         browser.CurrentGfx = i;
         browser.GfxShown = true;
       } else {
-        Timer(3).setEnabled(false);
+        Timer(TimerId::Timer3).setEnabled(false);
         const std::string asciiPath = ContentPath(kAsciiFolder, entry);
         if (FileExists(asciiPath)) browser.PreviewPng = LoadPictureFile(asciiPath, PreviewSize());
         SetPreview(browser.PreviewPng);
@@ -133,7 +134,7 @@ void TForm1::btngfxClick() {
   browser.ListHoldsFiles = true;
   browser.MusicListShown = false;
   files->setItemIndex(browser.CurrentGfx);
-  imgbox->setCursor(2);
+  imgbox->setCursor(kCursorOn);
   ShowSelectedFile();
 }
 
@@ -152,7 +153,7 @@ void TForm1::btnasciiClick() {
   browser.GfxCategory = false;
   browser.AsciiShown = true;
   files->setItemIndex(browser.CurrentAscii);
-  imgbox->setCursor(2);
+  imgbox->setCursor(kCursorOn);
   ShowSelectedFile();
 }
 
@@ -170,11 +171,11 @@ void TForm1::btnsfxClick() {
 }
 
 void TForm1::btnaboutClick() {
-  imgbox->setCursor(1);
+  imgbox->setCursor(kCursorOff);
   browser.GfxShown = false;
   browser.AsciiShown = false;
   imgbox->clearPicture();
-  Timer(3).setEnabled(true);
+  Timer(TimerId::Timer3).setEnabled(true);
 }
 
 void TForm1::imgboxClick() {
@@ -183,13 +184,13 @@ void TForm1::imgboxClick() {
     return i >= 0 && i < static_cast<int>(list.size());
   };
   if (browser.GfxShown && valid(browser.CurrentGfx, browser.GfxFiles) && FileExists(ContentPath(kGfxFolder, browser.GfxFiles[browser.CurrentGfx]))) {
-    Timer(3).setEnabled(false);
+    Timer(TimerId::Timer3).setEnabled(false);
     if (ShowInPictureViewer) ShowInPictureViewer(imgbox->picture());
   }
   if (browser.AsciiShown && valid(browser.CurrentAscii, browser.AsciiFiles)) {
     const std::string path = ContentPath(kAsciiFolder, browser.AsciiFiles[browser.CurrentAscii]);
     if (FileExists(path)) {
-      Timer(3).setEnabled(false);
+      Timer(TimerId::Timer3).setEnabled(false);
       if (ShowInTextArtViewer) ShowInTextArtViewer(path);
     }
   }

@@ -26,16 +26,49 @@ void TForm1::LoadFrameStrips() {
         s.frameWidth);
 }
 
+namespace {
+
+// i_ani counts to 80 although its strip has 31 frames (0..30): the last frame stays for the
+// rest of the run, and frame 0 comes back in the tick that ends it.
+constexpr int kIAniRunEnd = 80;
+constexpr int kIAniLastFrame = 30;
+
+}  // namespace
+
 TForm1::SpriteScene TForm1::Scene(SceneId id) {
   switch (id) {
     case kIAni:
-      return {i_ani, &ImageList1, 4, 5, 150, 80, &scenes.IAniFrame, &scenes.IAniPauseCount, &scenes.IAniPauseTarget};
+      return {.sprite = i_ani,
+              .strip = &ImageList1,
+              .frameTimer = TimerId::Timer4,
+              .pauseTimer = TimerId::Timer5,
+              .pauseRange = 150,
+              .runEnd = kIAniRunEnd,
+              .frame = &scenes.IAniFrame,
+              .pauseCount = &scenes.IAniPauseCount,
+              .pauseTarget = &scenes.IAniPauseTarget};
     case kWinAni:
-      return {winani, &ImageList3, 7, 8, 30, 20, &scenes.WinAniFrame, &scenes.WinAniPauseCount, &scenes.WinAniPauseTarget};
+      return {.sprite = winani,
+              .strip = &ImageList3,
+              .frameTimer = TimerId::Timer7,
+              .pauseTimer = TimerId::Timer8,
+              .pauseRange = 30,
+              .runEnd = 20,
+              .frame = &scenes.WinAniFrame,
+              .pauseCount = &scenes.WinAniPauseCount,
+              .pauseTarget = &scenes.WinAniPauseTarget};
     case kWinAni2:
       break;
   }
-  return {winani2, &ImageList4, 9, 10, 30, 38, &scenes.WinAni2Frame, &scenes.WinAni2PauseCount, &scenes.WinAni2PauseTarget};
+  return {.sprite = winani2,
+          .strip = &ImageList4,
+          .frameTimer = TimerId::Timer9,
+          .pauseTimer = TimerId::Timer10,
+          .pauseRange = 30,
+          .runEnd = 38,
+          .frame = &scenes.WinAni2Frame,
+          .pauseCount = &scenes.WinAni2PauseCount,
+          .pauseTarget = &scenes.WinAni2PauseTarget};
 }
 
 void TForm1::DrawFirstPauseTargets() {
@@ -70,17 +103,17 @@ void TForm1::WindowFrameTick(const SpriteScene& s) {
   ++*s.frame;
 }
 
-// i_ani counts to 80 although its strip has 31 frames: the last frame stays for the rest of
-// the run, and frame 0 comes back in the tick that ends it.
+// i_ani: as the windows, but the run keeps its last frame (see kIAniRunEnd).
 void TForm1::Timer4Timer() {
-  if (scenes.IAniFrame == 80) {
-    scenes.IAniFrame = 0;
-    Timer(5).setEnabled(true);
-    Timer(4).setEnabled(false);
+  const SpriteScene s = Scene(kIAni);
+  if (*s.frame == s.runEnd) {
+    *s.frame = 0;
+    Timer(s.pauseTimer).setEnabled(true);
+    Timer(s.frameTimer).setEnabled(false);
   }
-  if (scenes.IAniFrame <= 30) i_ani->clearPicture();
-  ImageList1.GetBitmap(scenes.IAniFrame, *i_ani);
-  ++scenes.IAniFrame;
+  if (*s.frame <= kIAniLastFrame) s.sprite->clearPicture();
+  s.strip->GetBitmap(*s.frame, *s.sprite);
+  ++*s.frame;
 }
 
 void TForm1::Timer5Timer() { PauseTick(Scene(kIAni)); }
@@ -97,19 +130,14 @@ void TForm1::Timer6Timer() {
   ImageList2.GetBitmap(k, *light);
 }
 
-void TForm1::s1Click() {
-  Timer(7).setEnabled(true);
-  Timer(8).setEnabled(false);
+// A hot-spot starts its scene's run at once; the pause keeps its counter and target.
+void TForm1::StartRun(const SpriteScene& s) {
+  Timer(s.frameTimer).setEnabled(true);
+  Timer(s.pauseTimer).setEnabled(false);
 }
 
-void TForm1::s2Click() {
-  Timer(4).setEnabled(true);
-  Timer(5).setEnabled(false);
-}
-
-void TForm1::s3Click() {
-  Timer(9).setEnabled(true);
-  Timer(10).setEnabled(false);
-}
+void TForm1::s1Click() { StartRun(Scene(kWinAni)); }
+void TForm1::s2Click() { StartRun(Scene(kIAni)); }
+void TForm1::s3Click() { StartRun(Scene(kWinAni2)); }
 
 }  // namespace artpack

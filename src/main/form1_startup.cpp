@@ -2,6 +2,7 @@
 // before it is first shown.
 #include "main/catalogue.h"
 #include "main/content_paths.h"
+#include "main/cursor_slots.h"
 #include "main/embedded_pictures.h"
 #include "main/form1.h"
 #include "main/skin_region.h"
@@ -53,8 +54,8 @@ void TForm1::FillCatalogue() {
 void TForm1::RegisterCursors() {
   const tk::Picture off = EmbeddedPicture("cursor_off.png");
   const tk::Picture on = EmbeddedPicture("cursor_on.png");
-  if (!off.empty()) app().defineCursor(1, off.bitmap(), {0, 0});
-  if (!on.empty()) app().defineCursor(2, on.bitmap(), {0, 0});
+  if (!off.empty()) app().defineCursor(kCursorOff, off.bitmap(), {0, 0});
+  if (!on.empty()) app().defineCursor(kCursorOn, on.bitmap(), {0, 0});
   const tk::Picture icon = EmbeddedPicture("mainicon_32.png");
   if (!icon.empty()) app().setIcon(icon.bitmap());
 }

@@ -1,5 +1,6 @@
 #include "viewers/viewer_arrows.h"
 
+#include "main/cursor_slots.h"
 #include "main/embedded_pictures.h"
 
 namespace artpack {
@@ -27,7 +28,7 @@ void ArrangeArrows(tk::Image& last, tk::Image& next, tk::Image& last_hl, tk::Ima
 void MakeFullScreen(tk::Form& form) {
   form.fullScreen = true;
   form.color = tk::colors::black;
-  form.cursor = 1;
+  form.cursor = kCursorOff;
   form.keyPreview = true;
 }
 

@@ -12,7 +12,7 @@ namespace artpack {
 inline constexpr int kArrowTop = 8;
 
 // Adds an arrow picture box at top 8 showing the embedded picture `picture` (39 x 43, drawn
-// without its key colour). Cursor 0 shows the window's own cursor.
+// without its key colour). kWindowCursor shows the window's own cursor.
 tk::Image& AddArrow(tk::Form& form, const std::string& name, std::string_view picture,
                     int cursor, bool visible);
 
@@ -22,7 +22,7 @@ void ArrangeArrows(tk::Image& last, tk::Image& next, tk::Image& last_hl, tk::Ima
                    int screenWidth);
 
 // Puts the window's common settings in place: black, borderless over the whole display,
-// cursor 1, and key events to the window itself whatever control is under the mouse.
+// the plain pointer, and key events to the window itself whatever control is under the mouse.
 void MakeFullScreen(tk::Form& form);
 
 }  // namespace artpack

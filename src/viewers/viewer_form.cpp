@@ -1,5 +1,6 @@
 #include "viewers/viewer_form.h"
 
+#include "main/cursor_slots.h"
 #include "toolkit/application.h"
 #include "viewers/viewer_arrows.h"
 
@@ -9,11 +10,11 @@ ViewerForm::ViewerForm(tk::Application& app, ViewerLink& main, std::string name,
     : tk::Form(app, std::move(name), {800, 600}), main_(main) {
   MakeFullScreen(*this);
   Image1 = &add<tk::Image>("Image1", tk::Rect::fromSize(0, 0, 800, 600));
-  Image1->setCursor(1);
-  last = &AddArrow(*this, "last", "arrow_last.bmp", 0, true);
-  next = &AddArrow(*this, "next", "arrow_next.bmp", 0, true);
-  next_hl = &AddArrow(*this, "next_hl", "arrow_next_hl.bmp", 2, twinsVisible);
-  last_hl = &AddArrow(*this, "last_hl", "arrow_last_hl.bmp", 2, twinsVisible);
+  Image1->setCursor(kCursorOff);
+  last = &AddArrow(*this, "last", "arrow_last.bmp", kWindowCursor, true);
+  next = &AddArrow(*this, "next", "arrow_next.bmp", kWindowCursor, true);
+  next_hl = &AddArrow(*this, "next_hl", "arrow_next_hl.bmp", kCursorOn, twinsVisible);
+  last_hl = &AddArrow(*this, "last_hl", "arrow_last_hl.bmp", kCursorOn, twinsVisible);
 
   onClick = [this] { FormClick(); };
   onKeyPress = [this](char32_t c) { FormKeyPress(c); };

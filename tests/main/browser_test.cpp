@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/cursor_slots.h"
 #include "program_fixture.h"
 
 namespace artpack {
@@ -31,8 +32,8 @@ TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {
   EXPECT_EQ(f().files->items(), (List{"a.png", "b.png", "c.png", "d.png.png"}));
   EXPECT_EQ(f().files->itemIndex(), 0);
   EXPECT_EQ(previewColour(), tk::colors::white);
-  EXPECT_FALSE(f().Timer(3).enabled());
-  EXPECT_EQ(f().imgbox->cursor(), 2);
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
+  EXPECT_EQ(f().imgbox->cursor(), kCursorOn);
   EXPECT_TRUE(f().browser.GfxShown && f().browser.GfxCategory && f().browser.ListHoldsFiles);
   // A large picture is shown shrunk into the box, centred.
   choose(2);
@@ -83,12 +84,12 @@ TEST_F(Browser, PngFollowsTheCategoryAlsoAfterAbout) {
   startWith();
   f().btnasciiClick();
   f().btnaboutClick();
-  EXPECT_TRUE(f().Timer(3).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_FALSE(f().imgbox->hasPicture());
-  EXPECT_EQ(f().imgbox->cursor(), 1);
+  EXPECT_EQ(f().imgbox->cursor(), kCursorOff);
   choose(0);  // "Logo.PNG": text art from the ASCII folder
   EXPECT_EQ(previewColour(), tk::colors::silver);
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   f().btngfxClick();
   f().btnaboutClick();
   choose(2);  // "c.png" of the picture list: still a picture
@@ -142,7 +143,7 @@ TEST_F(Browser, VanishedFileShowsThePreviousPictureAndBrokenFileGoesToTheErrorBo
   ASSERT_EQ(app.messagesShown().size(), 1u);
   EXPECT_EQ(app.messagesShown()[0].text, "PNG: invalid file signature.");
   EXPECT_EQ(f().browser.CurrentGfx, 1);           // unchanged
-  EXPECT_TRUE(f().Timer(3).enabled());    // a png is loaded before the credits stop
+  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());  // a png is loaded before the credits stop
 }
 
 }  // namespace

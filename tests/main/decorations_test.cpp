@@ -164,8 +164,8 @@ TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {
   f().scenes.IAniPauseTarget = 0;
   f().scenes.IAniPauseCount = 0;
   advance(1000);  // the first pause tick ends the pause at once
-  EXPECT_TRUE(f().Timer(4).enabled());
-  EXPECT_FALSE(f().Timer(5).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer4).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer5).enabled());
   advance(100 * 31);  // frames 0..30
   EXPECT_EQ(f().scenes.IAniFrame, 31);
   const tk::Picture last = f().i_ani->picture();
@@ -173,21 +173,21 @@ TEST_F(Decorations, IAniRunsAfterItsPauseAndShowsFrameZeroBetweenRuns) {
   EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(last));
   advance(100);  // count 80: frame 0 again, the run ends
   EXPECT_TRUE(f().i_ani->picture().sharesPixelsWith(f().ImageList1.frame(0)));
-  EXPECT_FALSE(f().Timer(4).enabled());
-  EXPECT_TRUE(f().Timer(5).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer4).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer5).enabled());
   EXPECT_EQ(f().scenes.IAniFrame, 1);
 }
 
 TEST_F(Decorations, WinAniRunEmptiesTheSpriteAndHotSpotRestartsIt) {
   f().s1Click();
   f().s1Click();  // twice in one pause: one run
-  EXPECT_TRUE(f().Timer(7).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer7).enabled());
   advance(100 * 20);
   EXPECT_TRUE(f().winani->picture().sharesPixelsWith(f().ImageList3.frame(19)));
   advance(100);
   EXPECT_FALSE(f().winani->hasPicture());
   EXPECT_EQ(f().scenes.WinAniFrame, 0);
-  EXPECT_FALSE(f().Timer(7).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer7).enabled());
 }
 
 TEST_F(Decorations, ClickInTheMiddleOfAPauseKeepsCounterAndTarget) {
@@ -195,10 +195,10 @@ TEST_F(Decorations, ClickInTheMiddleOfAPauseKeepsCounterAndTarget) {
   f().scenes.WinAni2PauseCount = 5;
   f().s3Click();
   advance(100 * 39);  // the run: 38 frames and the tick that ends it
-  EXPECT_FALSE(f().Timer(9).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer9).enabled());
   EXPECT_EQ(f().scenes.WinAni2PauseCount, 5);
   int ticks = 0;
-  while (!f().Timer(9).enabled() && ticks < 50) {
+  while (!f().Timer(TimerId::Timer9).enabled() && ticks < 50) {
     advance(1000);
     ++ticks;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/cursor_slots.h"
 #include "viewer_fixture.h"
 
 namespace artpack {
@@ -120,9 +121,9 @@ TEST_F(PictureViewer, ArrowButtonsHighlightStepAndAPictureClickCloses) {
   move({450, 20});
   EXPECT_TRUE(v().last_hl->visible());
   EXPECT_FALSE(v().next_hl->visible());
-  EXPECT_EQ(backend.window(v().windowId())->cursor, 1);  // still over the plain arrow
+  EXPECT_EQ(backend.window(v().windowId())->cursor, kCursorOff);  // still over the plain arrow
   move({451, 21});
-  EXPECT_EQ(backend.window(v().windowId())->cursor, 2);  // now over the twin
+  EXPECT_EQ(backend.window(v().windowId())->cursor, kCursorOn);  // now over the twin
   click({451, 21});
   expectShowing(0, kRed);
   move({530, 20});
@@ -198,7 +199,7 @@ TEST_F(PictureViewer, ClosingLeavesTheLastPictureSelectedAndPreviewed) {
   EXPECT_FALSE(v().visible());
   EXPECT_EQ(f().files->itemIndex(), 2);
   EXPECT_EQ(previewColour(), kYellow);
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_EQ(backend.focused(), f().windowId());  // keys reach the main window again
 }
 
@@ -293,10 +294,10 @@ TEST_F(PictureViewerAndCredits, ClosingAfterAboutStopsTheCredits) {
   f().imgboxClick();
   ASSERT_TRUE(v().visible());
   f().btnaboutClick();
-  EXPECT_TRUE(f().Timer(3).enabled());
+  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());
   v().hide();
   app.updateForms();  // the reload waits for the repaint of the main window
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   tk::advanceClock(app, backend, 1000);
   EXPECT_TRUE(app.messagesShown().empty());
   EXPECT_EQ(colourOf(*f().imgbox), kRed);

@@ -205,7 +205,7 @@ TEST_F(TextArtViewer, ClosingLeavesTheLastPageSelectedAndPreviewed) {
   EXPECT_EQ(f().browser.CurrentAscii, 1);
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_EQ(previewColour(), kYellow);
-  EXPECT_FALSE(f().Timer(3).enabled());
+  EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_EQ(backend.focused(), f().windowId());
 }
 
