@@ -188,6 +188,9 @@ void SdlAudioOutput::keep() {
   }
   lk.unlock();
   keeper.shutDown();
+  // SDL keeps data per thread (its error text) that it frees itself only for threads it
+  // started: this one is ours.
+  SDL_TLSCleanup();
 }
 
 void SdlAudioOutput::report(const char* what, const char* reason) {
