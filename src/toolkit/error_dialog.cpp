@@ -70,8 +70,10 @@ ErrorDialog::ErrorDialog(Application& app) : Form(app, "ErrorBox", {320, 130}) {
   ok_ = &add<Button>("OK", Rect::fromSize(0, 0, 75, 23), "OK");
   ok_->font = {"Verdana", 0, 12, true, colors::white};
   ok_->onClick = [this] { dismiss(); };
-  onKeyDown = [this](Key k) {
-    if (k == Key::Return || k == Key::Escape) dismiss();
+  // On the key's character, not its press: the character comes after the press, and with the
+  // box gone it would reach the window behind it (where Esc may end the program).
+  onKeyPress = [this](char32_t ch) {
+    if (ch == 13 || ch == 27) dismiss();
   };
 }
 

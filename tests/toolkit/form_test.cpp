@@ -126,6 +126,25 @@ TEST_F(FormTest, ErrorBoxIsModalWhileTimersGoOn) {
   EXPECT_FALSE(app.errorBoxOpen());
 }
 
+TEST_F(FormTest, EscOrReturnClosesTheErrorBoxAndReachesNoOtherWindow) {
+  control("btn", Rect::fromSize(10, 10, 20, 20)).onClick = [] {
+    throw std::runtime_error("Cannot open file");
+  };
+  form.onKeyDown = [this](Key) { log.push_back("form.keydown"); };
+  form.onKeyPress = [this](char32_t ch) { log.push_back("form.keypress " + std::to_string(ch)); };
+  for (Key key : {Key::Escape, Key::Return}) {
+    post(Event::Type::MouseDown, 15, 15);
+    post(Event::Type::MouseUp, 15, 15);
+    ASSERT_TRUE(app.errorBoxOpen());
+    log.clear();
+    backend.postKey(key);  // the key's press and its character
+    Event e;
+    while (backend.waitEvent(e, 0)) app.dispatch(e);
+    EXPECT_FALSE(app.errorBoxOpen());
+    EXPECT_TRUE(log.empty()) << log.front();
+  }
+}
+
 TEST_F(FormTest, ShapeDecidesWhichWindowGetsThePointer) {
   control("body", Rect::fromSize(0, 0, 300, 200));
   form.setShape({Rect::fromSize(0, 0, 300, 100)});
