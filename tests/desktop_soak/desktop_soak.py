@@ -18,7 +18,6 @@ After every step:
     must not be more than 10 % above that over the first tenth after the warm-up.
 A failure prints the seed, the step, the last 20 steps and what was seen, and exits 1.
 """
-import importlib.util
 import json
 import os
 import random
@@ -29,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 import numpy as np
 
@@ -49,11 +49,12 @@ COPY = os.path.join(FOLDER, os.path.basename(PROGRAM))
 
 # The helpers of the real-window tests: the presenter, xdotool, the probe, screenshots.
 sys.argv = [sys.argv[0], "desktop_soak", COPY, HARNESS, PROBE, SKIN]
-_spec = importlib.util.spec_from_file_location(
-    "program_window_tests", os.path.join(os.path.dirname(__file__), "..", "skinned_window",
-                                         "program_window_tests.py"))
-pwt = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(pwt)
+_pwt_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "skinned_window",
+                         "program_window_tests.py")
+pwt = types.ModuleType("program_window_tests")
+pwt.__file__ = _pwt_path
+with open(_pwt_path) as _f:
+    exec(compile(_f.read(), _pwt_path, "exec"), pwt.__dict__)
 wt = pwt.wt
 xdo, geometry, position = wt.xdo, wt.geometry, wt.position
 
@@ -62,6 +63,7 @@ MAIN_SIZE = (800, 599)
 PAUSE = 0.15           # after every step, on screen and (as virtual time) in the runner
 LIVENESS_EVERY = 20    # steps between two hover probes
 HISTORY = 20
+EDGE = 30              # the main window is dragged no nearer the screen's edges (twice at the bottom)
 TRACE = bool(os.environ.get("DESKTOP_SOAK_TRACE"))
 # The share of the random steps (after the warm-up tour) left out of the memory figure too,
 # from DESKTOP_SOAK_WARM_UP.
@@ -426,8 +428,10 @@ class Soak:
         # A drag, kept to where the main window stays on the screen whatever it does.
         w = self.state["windows"]["Form1"]
         real = position(self.app.window)
-        lo_x, hi_x = max(-80, -real[0]), min(80, SCREEN[0] - MAIN_SIZE[0] - real[0])
-        lo_y, hi_y = max(-60, -real[1]), min(60, SCREEN[1] - MAIN_SIZE[1] - real[1])
+        # Away from the screen's edges too: window managers snap a window they move to an edge
+        # (or their task bar) within a few pixels.
+        lo_x, hi_x = max(-80, EDGE - real[0]), min(80, SCREEN[0] - MAIN_SIZE[0] - EDGE - real[0])
+        lo_y, hi_y = max(-60, EDGE - real[1]), min(60, SCREEN[1] - MAIN_SIZE[1] - 2 * EDGE - real[1])
         dx = r.randint(min(lo_x, hi_x), max(lo_x, hi_x))
         dy = r.randint(min(lo_y, hi_y), max(lo_y, hi_y))
         n = r.randint(2, 5)
