@@ -63,6 +63,9 @@ MAIN_SIZE = (800, 599)
 PAUSE = 0.15           # after every step, on screen and (as virtual time) in the runner
 LIVENESS_EVERY = 20    # steps between two hover probes
 HISTORY = 20
+# DESKTOP_SOAK_RESTART=1: a step that ends the program (in the runner and on screen alike)
+# starts both again and is counted, instead of failing the run.
+ENDING_ALLOWED = os.environ.get("DESKTOP_SOAK_RESTART") == "1"
 EDGE = 30              # the main window is dragged no nearer the screen's edges (twice at the bottom)
 TRACE = bool(os.environ.get("DESKTOP_SOAK_TRACE"))
 # The share of the random steps (after the warm-up tour) left out of the memory figure too,
@@ -123,7 +126,9 @@ class Runner:
         while True:
             line = self.p.stdout.readline()
             if not line:
-                raise SoakFailure(f"the runner ended: {self.p.stderr.read()[-500:]}")
+                if self.p.wait(30) == 0:
+                    return {"terminated": True}  # the program's session ended
+                raise SoakFailure(f"the runner failed: {self.p.stderr.read()[-500:]}")
             if line.startswith("{"):
                 return json.loads(line)
 
@@ -582,6 +587,9 @@ class Soak:
             rc = self.app.ended(5)
             if rc is None:
                 self.fail("the runner's program ended, the real one still runs")
+            if not ENDING_ALLOWED:
+                # Nothing here asks the program to end (no Esc on the main window, no close mark).
+                self.fail(f"the program ended (status {rc}), in the runner too, after '{desc}'")
             self.restarts += 1
             self.rss_runs.append(self.rss)
             self.runner.close()
