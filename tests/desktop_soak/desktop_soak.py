@@ -616,6 +616,7 @@ class Soak:
                 print(f"{self.step_no} {time.monotonic() - t:.2f} s {self.history[-1]}", file=sys.stderr)
             self.step_no += 1
         self.tour_steps = self.step_no
+        self.tour_peak = max((k for _, k in self.rss), default=0)
         self.rss = []
         while time.monotonic() < end:
             self.step()
@@ -630,7 +631,11 @@ class Soak:
         if len(kept) < 20:
             return None
         tenth = len(kept) // 10
-        first, last = statistics.median(kept[:tenth]), statistics.median(kept[-tenth:])
+        # What the program holds depends on what it shows (one picture is larger than another):
+        # the tour showed every picture and played every track, so its peak is a state the
+        # program may come back to at any time. Only growth beyond that counts.
+        first = max(statistics.median(kept[:tenth]), getattr(self, "tour_peak", 0))
+        last = statistics.median(kept[-tenth:])
         tenths = [run[min(len(run) - 1, len(run) * i // 10)][1] for i in range(11)]
         return first, last, 100.0 * (last - first) / first, max(k for _, k in run), tenths
 
