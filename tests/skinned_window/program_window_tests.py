@@ -331,12 +331,28 @@ def stopped_click(app, button):
         app.p.send_signal(signal.SIGCONT)
 
 
+def wm_stopped_click(app, wm):
+    """A click while the window manager is stopped: the program sees the button down and hands
+    the move over, but the manager takes it up only after the release."""
+    if wm is None:
+        return xdo("click", 1)
+    wm.send_signal(signal.SIGSTOP)
+    try:
+        xdo("mousedown", 1)
+        time.sleep(0.15)
+        xdo("mouseup", 1)
+        time.sleep(0.15)
+    finally:
+        wm.send_signal(signal.SIGCONT)
+
+
 # Clicks on the skin that must not move the window: (what, how).
 SKIN_CLICKS = [
-    ("a zero-length left click", lambda app: xdo("click", 1)),
-    ("a zero-length right click", lambda app: xdo("click", 3)),
-    ("a left click while the program is stopped", lambda app: stopped_click(app, 1)),
-    ("a right click while the program is stopped", lambda app: stopped_click(app, 3)),
+    ("a zero-length left click", lambda app, wm: xdo("click", 1)),
+    ("a zero-length right click", lambda app, wm: xdo("click", 3)),
+    ("a left click while the program is stopped", lambda app, wm: stopped_click(app, 1)),
+    ("a right click while the program is stopped", lambda app, wm: stopped_click(app, 3)),
+    ("a click while the window manager is stopped", wm_stopped_click),
 ]
 
 
@@ -363,7 +379,7 @@ def scenario_taps(wm_name):
             for attempt in range(3):
                 start = position(app.window)
                 move_to(app, SKIN_SPOT)
-                click(app)
+                click(app, wm)
                 time.sleep(0.3)
                 moved = follows_pointer(app, (SKIN_SPOT[0] + 20, SKIN_SPOT[1]))
                 if moved:

@@ -1,6 +1,7 @@
 #include "toolkit/sdl/x11_window.h"
 
 #include <string>
+#include <string_view>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -126,10 +127,13 @@ bool wmSupports(Display* d, const char* feature) {
 
 namespace {
 
-// Window managers whose interactive move we do not use, though they offer one. Fluxbox 1.3
-// starts every move after the first from a stale idea of where the window is: the window jumps
-// a few pixels at each press, and the skin's drag would creep away from the pointer.
-constexpr const char* kOwnMoveUnder[] = {"Fluxbox"};
+// Window managers whose interactive move we do not use, though they offer one (matched by the
+// start of the name they give themselves):
+// - Fluxbox 1.3 starts every move after the first from a stale idea of where the window is:
+//   the window jumps a few pixels at each press, and the skin's drag creeps off the pointer;
+// - IceWM 3.3 ignores _NET_WM_MOVERESIZE_CANCEL: a move whose release came before it took the
+//   pointer (a quick tap) would follow the bare pointer until the next click.
+constexpr std::string_view kOwnMoveUnder[] = {"Fluxbox", "IceWM"};
 
 std::string wmName(Display* d) {
   auto check = readList(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
@@ -154,8 +158,8 @@ bool wmSupportsMoveResize(void* display) { return wmSupports(dpy(display), "_NET
 
 bool wmMoveTrusted(void* display) {
   const std::string name = wmName(dpy(display));
-  for (const char* own : kOwnMoveUnder)
-    if (name == own) return false;
+  for (std::string_view own : kOwnMoveUnder)
+    if (std::string_view(name).substr(0, own.size()) == own) return false;
   return true;
 }
 
