@@ -13,10 +13,11 @@ bool inRangeOrZero(int index, size_t size) {
 
 // The list box holds the catalogue list of the category it shows, in the same order.
 std::string listMatchesCatalogue(const TForm1& f) {
-  const std::vector<std::string>* catalogue = f.browser.ListShows == Content::Gfx     ? &f.browser.GfxFiles
-                                              : f.browser.ListShows == Content::Music ? &f.player.MusicFiles
-                                              : f.browser.ListShows == Content::Ascii ? &f.browser.AsciiFiles
-                                                                              : nullptr;
+  const std::vector<std::string>* catalogue =
+      f.browser.ListShows() == Content::Gfx     ? &f.browser.GfxFiles
+      : f.browser.ListShows() == Content::Music ? &f.player.MusicFiles
+      : f.browser.ListShows() == Content::Ascii ? &f.browser.AsciiFiles
+                                                : nullptr;
   if (!catalogue) return f.files->count() <= 1 ? "" : "placeholder list holds several lines";
   return f.files->items() == *catalogue ? "" : "list box out of step with its catalogue list";
 }
@@ -61,7 +62,7 @@ std::string checkInvariants(const Program& program, const tk::Application& app) 
 
 std::string checkViewerStep(const Program& program, bool errorShown) {
   const TForm1& f = *program.form1;
-  if (program.form3->visible() && f.browser.ListShows == Content::Gfx &&
+  if (program.form3->visible() && f.browser.ListShows() == Content::Gfx &&
       f.files->itemIndex() != f.browser.CurrentGfx)
     return "picture viewer stepped but the list selects another picture";
   if (!errorShown && program.form4->visible() &&

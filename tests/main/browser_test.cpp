@@ -33,7 +33,7 @@ TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {
   EXPECT_EQ(previewColour(), tk::colors::white);
   EXPECT_FALSE(f().Timer(3).enabled());
   EXPECT_EQ(f().imgbox->cursor(), 2);
-  EXPECT_TRUE(f().browser.GfxShown && f().browser.GfxCategory && f().browser.ListHoldsFiles);
+  EXPECT_TRUE(f().browser.GfxShown() && f().browser.GfxCategory() && f().browser.ListHoldsFiles());
   // A large picture is shown shrunk into the box, centred.
   choose(2);
   EXPECT_EQ(f().imgbox->pictureRect(), tk::Rect::fromSize(157 + 96, 200, 273, 273));
@@ -52,7 +52,7 @@ TEST_F(Browser, CategoriesRememberTheirEntries) {
   f().btnasciiClick();
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_EQ(f().browser.CurrentAscii, 1);
-  EXPECT_TRUE(f().browser.AsciiShown && !f().browser.GfxShown);
+  EXPECT_TRUE(f().browser.AsciiShown() && !f().browser.GfxShown());
 }
 
 TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
@@ -64,7 +64,7 @@ TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_TRUE(takeCalls().empty());
   EXPECT_EQ(previewColour(), tk::colors::gray);
-  EXPECT_TRUE(f().browser.GfxShown);
+  EXPECT_TRUE(f().browser.GfxShown());
   f().files->setItemIndex(0);
   f().btnsfxClick();  // the second press only selects again
   EXPECT_EQ(f().files->itemIndex(), 1);
@@ -121,7 +121,7 @@ TEST_F(Browser, EmptyCategoryShowsItsLine) {
   EXPECT_EQ(f().files->items(), (List{"no pictures in directory"}));
   EXPECT_EQ(f().files->itemIndex(), -1);
   choose(0);
-  EXPECT_FALSE(f().browser.GfxShown);
+  EXPECT_FALSE(f().browser.GfxShown());
   f().btnsfxClick();
   EXPECT_EQ(f().files->items(), (List{"b.mod", "zq_main.xm"}));
 }
