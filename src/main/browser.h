@@ -54,6 +54,8 @@ class Browser {
   bool AsciiShown() const { return shows_.preview == PreviewContent::Ascii; }
   bool GfxCategory() const { return shows_.gfxCategory; }
 
+  // What breaks the browser's invariants (browser_invariants.h), or "" when all hold.
+  std::string BrokenInvariant() const;
   tk::StateFields StateFields() const;
 
  private:

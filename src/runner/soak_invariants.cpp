@@ -27,8 +27,6 @@ std::string indexesInRange(const TForm1& f) {
   if (f.files->itemIndex() < -1 || f.files->itemIndex() >= count) return "list selection out of range";
   if (f.files->topIndex() < 0 || f.files->topIndex() > std::max(0, count - 1))
     return "list top line out of range";
-  if (!inRangeOrZero(f.browser.CurrentGfx, f.browser.GfxFiles.size())) return "CurrentGfx out of range";
-  if (!inRangeOrZero(f.browser.CurrentAscii, f.browser.AsciiFiles.size())) return "CurrentAscii out of range";
   if (!inRangeOrZero(f.player.CurrentTrack, f.player.MusicFiles.size())) return "CurrentTrack out of range";
   return "";
 }
@@ -53,8 +51,9 @@ std::string viewersInStep(const Program& p) {
 
 std::string checkInvariants(const Program& program, const tk::Application& app) {
   const TForm1& f = *program.form1;
-  for (const std::string& broken : {listMatchesCatalogue(f), indexesInRange(f), oneHighlight(f),
-                                    viewersInStep(program)})
+  for (const std::string& broken :
+       {listMatchesCatalogue(f), indexesInRange(f), f.browser.BrokenInvariant(), oneHighlight(f),
+        viewersInStep(program)})
     if (!broken.empty()) return broken;
   if (app.errorBoxOpen() && app.messagesShown().empty()) return "error box open with no message";
   return "";
