@@ -423,9 +423,9 @@ TEST_F(BrowserAlone, RandomEventsKeepTheInvariants) {
     events[pick(std::size(events))]();
     ASSERT_EQ(browser.BrokenInvariant(), "") << "event " << i;
     const ListContent shows = browser.ListShows();
-    if (shows == ListContent::Gfx || shows == ListContent::Ascii)
-      ASSERT_EQ(window.listed, browser.CategoryFiles(shows)) << "event " << i;
-    if (shows == ListContent::Music) ASSERT_EQ(window.listed, kMusic) << "event " << i;
+    if (shows == ListContent::Placeholder) continue;
+    const List& expected = shows == ListContent::Music ? kMusic : browser.CategoryFiles(shows);
+    ASSERT_EQ(window.listed, expected) << "event " << i;
   }
 }
 
