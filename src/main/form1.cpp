@@ -79,9 +79,7 @@ void TForm1::createTimers() {
 
 void TForm1::wireHandlers() {
   player.onNowPlaying = [this](const std::string& title) { SetNowPlaying(title); };
-  player.onTrackSwitched = [this](int index) {
-    if (browser.MusicListShown) files->setItemIndex(index);
-  };
+  player.onTrackSwitched = [this](int index) { browser.TrackSwitched(index); };
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };

@@ -10,6 +10,7 @@
 #include "audio/audio_engine.h"
 #include "decor/starfield.h"
 #include "main/browser.h"
+#include "main/browser_view.h"
 #include "main/scenes.h"
 #include "main/timer_id.h"
 #include "main/viewer_link.h"
@@ -32,7 +33,7 @@ struct ProgramSetup {
 
 inline constexpr int kSpacesAfterTitle = 33;
 
-class TForm1 : public tk::Form, public ViewerLink {
+class TForm1 : public tk::Form, public ViewerLink, private BrowserView {
  public:
   TForm1(tk::Application& app, ProgramSetup setup);
   ~TForm1() override;
@@ -54,7 +55,7 @@ class TForm1 : public tk::Form, public ViewerLink {
 
   // --- the parts that hold the window's state ---
   Player player;    // the music list, the transport and the channels
-  Browser browser;  // the picture and text-art lists, the list box's and preview's state
+  Browser browser{*this};  // the picture and text-art lists, what the list and preview show
   Starfield starfield;  // the credits screen in the preview
   Scenes scenes;    // the sprite counters of the window scenes
 
@@ -78,18 +79,17 @@ class TForm1 : public tk::Form, public ViewerLink {
   void btnasciiClick();
   void btnaboutClick();
   void imgboxClick();
-  // The preview shows `picture` (emptied first).
-  void SetPreview(const tk::Picture& picture);
 
   // --- what the viewers see of the main window ---
   const std::vector<std::string>& CategoryFiles(ListContent category) const override;
-  int& CurrentIndex(ListContent category) override;
+  int CurrentIndex(ListContent category) const override;
   tk::Size PreviewSize() const override { return imgbox->bounds().size(); }
   const tk::Picture& PreviewPicture() const override { return imgbox->picture(); }
   // The credits must not run then: they draw into the preview, which refuses drawing while
   // it holds a decoded picture.
   void LoadIntoPreview(const tk::Picture& picture) override;
-  void SelectListEntry(int index, ListContent content) override;
+  void StepPrevious(ListContent category, const std::function<void()>& load) override;
+  void StepNext(ListContent category, const std::function<void()>& load) override;
 
   // --- the credits screen in the preview ---
   void Timer3Timer();
@@ -158,6 +158,20 @@ class TForm1 : public tk::Form, public ViewerLink {
   void PauseTick(const SpriteScene& s);
   void WindowFrameTick(const SpriteScene& s);
   void StartRun(const SpriteScene& s);
+
+  // --- what the browser shows through the window (form1_browser.cpp) ---
+  void ShowList(const std::vector<std::string>& entries) override;
+  void ShowLine(const std::string& line) override;
+  void SelectEntry(int index) override;
+  void ShowPicture(const tk::Picture& picture) override;
+  void ClearPicture() override;
+  void PreviewOpensViewer(bool opens) override;
+  void RunCredits(bool run) override;
+  bool ContentExists(const std::string& path) const override;
+  tk::Picture DecodeForPreview(const std::string& path) override;
+  void OpenPictureViewer() override;
+  void OpenTextArtViewer(const std::string& path) override;
+  void PlayListedFile(int index, const std::string& name, bool isModule) override;
 
   ProgramSetup setup_;
   bool destroyed_ = false;

@@ -289,8 +289,8 @@ class Soak {
                  "soak: seed %llu, event %ld: %s\n(list shows %d, selection %d, CurrentGfx %d, "
                  "CurrentAscii %d, CurrentTrack %d, error box %d)\nlast events:\n",
                  static_cast<unsigned long long>(options_.seed), event, why.c_str(),
-                 int(f.browser.ListShows), f.files->itemIndex(), f.browser.CurrentGfx, f.browser.CurrentAscii,
-                 f.player.CurrentTrack, int(session_->app.errorBoxOpen()));
+                 int(f.browser.ListShows()), f.files->itemIndex(), f.browser.CurrentGfx,
+                 f.browser.CurrentAscii, f.player.CurrentTrack, int(session_->app.errorBoxOpen()));
     for (const std::string& e : recent_) std::fprintf(stderr, "  %s\n", e.c_str());
     return 1;
   }

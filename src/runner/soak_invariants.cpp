@@ -13,10 +13,11 @@ bool inRangeOrZero(int index, size_t size) {
 
 // The list box holds the catalogue list of the category it shows, in the same order.
 std::string listMatchesCatalogue(const TForm1& f) {
-  const std::vector<std::string>* catalogue = f.browser.ListShows == Content::Gfx     ? &f.browser.GfxFiles
-                                              : f.browser.ListShows == Content::Music ? &f.player.MusicFiles
-                                              : f.browser.ListShows == Content::Ascii ? &f.browser.AsciiFiles
-                                                                              : nullptr;
+  const std::vector<std::string>* catalogue =
+      f.browser.ListShows() == Content::Gfx     ? &f.browser.GfxFiles
+      : f.browser.ListShows() == Content::Music ? &f.player.MusicFiles
+      : f.browser.ListShows() == Content::Ascii ? &f.browser.AsciiFiles
+                                                : nullptr;
   if (!catalogue) return f.files->count() <= 1 ? "" : "placeholder list holds several lines";
   return f.files->items() == *catalogue ? "" : "list box out of step with its catalogue list";
 }
@@ -26,8 +27,6 @@ std::string indexesInRange(const TForm1& f) {
   if (f.files->itemIndex() < -1 || f.files->itemIndex() >= count) return "list selection out of range";
   if (f.files->topIndex() < 0 || f.files->topIndex() > std::max(0, count - 1))
     return "list top line out of range";
-  if (!inRangeOrZero(f.browser.CurrentGfx, f.browser.GfxFiles.size())) return "CurrentGfx out of range";
-  if (!inRangeOrZero(f.browser.CurrentAscii, f.browser.AsciiFiles.size())) return "CurrentAscii out of range";
   if (!inRangeOrZero(f.player.CurrentTrack, f.player.MusicFiles.size())) return "CurrentTrack out of range";
   return "";
 }
@@ -52,8 +51,9 @@ std::string viewersInStep(const Program& p) {
 
 std::string checkInvariants(const Program& program, const tk::Application& app) {
   const TForm1& f = *program.form1;
-  for (const std::string& broken : {listMatchesCatalogue(f), indexesInRange(f), oneHighlight(f),
-                                    viewersInStep(program)})
+  for (const std::string& broken :
+       {listMatchesCatalogue(f), indexesInRange(f), f.browser.BrokenInvariant(), oneHighlight(f),
+        viewersInStep(program)})
     if (!broken.empty()) return broken;
   if (app.errorBoxOpen() && app.messagesShown().empty()) return "error box open with no message";
   return "";
@@ -61,7 +61,7 @@ std::string checkInvariants(const Program& program, const tk::Application& app) 
 
 std::string checkViewerStep(const Program& program, bool errorShown) {
   const TForm1& f = *program.form1;
-  if (program.form3->visible() && f.browser.ListShows == Content::Gfx &&
+  if (program.form3->visible() && f.browser.ListShows() == Content::Gfx &&
       f.files->itemIndex() != f.browser.CurrentGfx)
     return "picture viewer stepped but the list selects another picture";
   if (!errorShown && program.form4->visible() &&

@@ -70,11 +70,11 @@ void TForm3::GuardedStep(bool testExists) {
 }
 
 void TForm3::ShowPrevious() {
-  StepPrevious(ListContent::Gfx, [this] { GuardedStep(true); });
+  main_.StepPrevious(ListContent::Gfx, [this] { GuardedStep(true); });
 }
 
 void TForm3::ShowNext() {
-  StepNext(ListContent::Gfx, [this] { GuardedStep(false); });
+  main_.StepNext(ListContent::Gfx, [this] { GuardedStep(false); });
 }
 
 }  // namespace artpack

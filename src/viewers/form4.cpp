@@ -114,12 +114,13 @@ void TForm4::LoadEntry(int index) {
 }
 
 void TForm4::ShowPrevious() {
-  StepPrevious(ListContent::Ascii, [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
+  main_.StepPrevious(ListContent::Ascii,
+                     [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
   LayoutPicture();
 }
 
 void TForm4::ShowNext() {
-  StepNext(ListContent::Ascii, [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
+  main_.StepNext(ListContent::Ascii, [this] { LoadEntry(main_.CurrentIndex(ListContent::Ascii)); });
   LayoutPicture();
 }
 

@@ -41,26 +41,4 @@ void ViewerForm::HideTwins() {
   if (next_hl->visible()) next_hl->setVisible(false);
 }
 
-void ViewerForm::StepPrevious(ListContent category, const std::function<void()>& load) {
-  int& current = main_.CurrentIndex(category);
-  const int n = static_cast<int>(main_.CategoryFiles(category).size());
-  if (current == 0) current = n;
-  if (current > 0) {
-    --current;
-    load();
-  }
-  main_.SelectListEntry(current, category);
-}
-
-void ViewerForm::StepNext(ListContent category, const std::function<void()>& load) {
-  int& current = main_.CurrentIndex(category);
-  const int n = static_cast<int>(main_.CategoryFiles(category).size());
-  if (current == n - 1) current = -1;
-  if (current < n - 1) {
-    ++current;
-    load();
-  }
-  main_.SelectListEntry(current, category);
-}
-
 }  // namespace artpack

@@ -1,8 +1,7 @@
 #pragma once
 // What the two full-screen viewers share: a black window over the whole display with a picture
-// box, the arrow buttons and their highlighted twins at the top, closing by Esc or a click, and
-// stepping through a list of files with wrap-around.
-#include <functional>
+// box, the arrow buttons and their highlighted twins at the top, closing by Esc or a click. The
+// steps through the files go through the main window (ViewerLink).
 #include <string>
 
 #include "main/viewer_link.h"
@@ -41,10 +40,6 @@ class ViewerForm : public tk::Form {
   // Places the arrows around the screen's centre line; the twins' visibility stays.
   void ArrangeArrows();
   void HideTwins();
-  // One step back or forward through the files of `category` with wrap-around. `load` runs
-  // when the index moved onto an entry; the main window's list then follows.
-  void StepPrevious(ListContent category, const std::function<void()>& load);
-  void StepNext(ListContent category, const std::function<void()>& load);
 
   ViewerLink& main_;
 };

@@ -34,7 +34,7 @@ TEST_F(Browser, GfxButtonListsPicturesAndPreviewsTheCurrentOne) {
   EXPECT_EQ(previewColour(), tk::colors::white);
   EXPECT_FALSE(f().Timer(TimerId::Timer3).enabled());
   EXPECT_EQ(f().imgbox->cursor(), kCursorOn);
-  EXPECT_TRUE(f().browser.GfxShown && f().browser.GfxCategory && f().browser.ListHoldsFiles);
+  EXPECT_TRUE(f().browser.GfxShown() && f().browser.GfxCategory() && f().browser.ListHoldsFiles());
   // A large picture is shown shrunk into the box, centred.
   choose(2);
   EXPECT_EQ(f().imgbox->pictureRect(), tk::Rect::fromSize(157 + 96, 200, 273, 273));
@@ -53,7 +53,7 @@ TEST_F(Browser, CategoriesRememberTheirEntries) {
   f().btnasciiClick();
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_EQ(f().browser.CurrentAscii, 1);
-  EXPECT_TRUE(f().browser.AsciiShown && !f().browser.GfxShown);
+  EXPECT_TRUE(f().browser.AsciiShown() && !f().browser.GfxShown());
 }
 
 TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
@@ -65,7 +65,7 @@ TEST_F(Browser, SfxShowsMusicWithoutPlayingAndKeepsThePreview) {
   EXPECT_EQ(f().files->itemIndex(), 1);
   EXPECT_TRUE(takeCalls().empty());
   EXPECT_EQ(previewColour(), tk::colors::gray);
-  EXPECT_TRUE(f().browser.GfxShown);
+  EXPECT_TRUE(f().browser.GfxShown());
   f().files->setItemIndex(0);
   f().btnsfxClick();  // the second press only selects again
   EXPECT_EQ(f().files->itemIndex(), 1);
@@ -122,7 +122,7 @@ TEST_F(Browser, EmptyCategoryShowsItsLine) {
   EXPECT_EQ(f().files->items(), (List{"no pictures in directory"}));
   EXPECT_EQ(f().files->itemIndex(), -1);
   choose(0);
-  EXPECT_FALSE(f().browser.GfxShown);
+  EXPECT_FALSE(f().browser.GfxShown());
   f().btnsfxClick();
   EXPECT_EQ(f().files->items(), (List{"b.mod", "zq_main.xm"}));
 }
@@ -143,7 +143,7 @@ TEST_F(Browser, VanishedFileShowsThePreviousPictureAndBrokenFileGoesToTheErrorBo
   ASSERT_EQ(app.messagesShown().size(), 1u);
   EXPECT_EQ(app.messagesShown()[0].text, "PNG: invalid file signature.");
   EXPECT_EQ(f().browser.CurrentGfx, 1);           // unchanged
-  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());  // a png is loaded before the credits stop
+  EXPECT_TRUE(f().Timer(TimerId::Timer3).enabled());    // a png is loaded before the credits stop
 }
 
 }  // namespace
