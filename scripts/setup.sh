@@ -4,13 +4,14 @@
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
-# Building and running the program (fonts-dejavu-core: the fonts embedded at build time).
+# Building and running the program (fonts-dejavu-core: the fonts embedded at build time;
+# libasound2-dev: the program quiets ALSA's own messages).
 PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev
-  fonts-dejavu-core
+  libasound2-dev fonts-dejavu-core
 )
 # Tests, benchmarks, the Debian package and its checks.
 TEST_PACKAGES=(
