@@ -5,8 +5,8 @@
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
-# Building and running the program (fonts-dejavu-core: the fonts embedded at build time;
-# libasound2-dev: the program quiets ALSA's own messages).
+# Building and running the program (fonts-dejavu-core: the fonts embedded at build time, and
+# the machine's copies the program draws with; libasound2-dev: it quiets ALSA's messages).
 PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
