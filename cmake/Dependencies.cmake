@@ -11,12 +11,21 @@ pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
+# Only to silence ALSA's own error lines (SDL loads the same libasound at run time).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
-# The DejaVu faces embedded in the program (Debian: fonts-dejavu-core, at build time only).
+# The DejaVu faces (Debian: fonts-dejavu-core). The build records their sizes and digests and,
+# with ARTPACK_EMBED_FONTS (the default), carries them inside the program file. At run time the
+# program uses the machine's files in ARTPACK_SYSTEM_FONT_DIR where they are the same files,
+# else its embedded copies. A build without them (a package that depends on the fonts) is
+# 2 MB smaller and draws with the machine's files.
+option(ARTPACK_EMBED_FONTS "Carry the DejaVu fonts inside the program file" ON)
+set(ARTPACK_SYSTEM_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH
+    "Where the program looks for the machine's DejaVu fonts at run time")
 set(ARTPACK_FONT_NAMES DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
 find_path(ARTPACK_FONT_DIR DejaVuSans.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts/TTF
-  DOC "Folder holding the DejaVu TTF files to embed")
+  DOC "Folder holding the DejaVu TTF files the program is built with")
 if(NOT ARTPACK_FONT_DIR)
   message(FATAL_ERROR "DejaVu fonts not found (Debian: fonts-dejavu-core); set ARTPACK_FONT_DIR")
 endif()

@@ -14,7 +14,7 @@ shift || true
 ALL=(picture_png picture_jpeg picture_gif picture_bmp gif_lzw exif mp3 module name_order utf8)
 if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=("${ALL[@]}"); fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DARTPACK_FUZZ=ON -DARTPACK_BENCHMARKS=OFF \
   "-DARTPACK_PARTS=src/resources;src/toolkit;src/media;src/audio;fuzz" >/dev/null

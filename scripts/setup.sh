@@ -1,29 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running the program need; with --test also
-# the tools of the tests, benchmarks and packaging checks.
+# the tools of the tests, benchmarks and packaging checks; with --fuzz the clang compiler and
+# its sanitizer runtimes for the libFuzzer targets (fuzz/run_fuzzers.sh asks for it).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
-# Building and running the program (fonts-dejavu-core: the fonts embedded at build time).
+# Building and running the program (fonts-dejavu-core: the fonts embedded at build time, and
+# the machine's copies the program draws with; libasound2-dev: it quiets ALSA's messages).
 PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev
-  fonts-dejavu-core
+  libasound2-dev fonts-dejavu-core
 )
-# Tests, benchmarks, the Debian package and its checks.
+# Tests, benchmarks, the Debian package and its checks. clang-format and clang-tidy check the
+# code's layout and findings; no test compiles with clang.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
   xvfb xauth xdotool x11-utils x11-apps openbox fluxbox icewm xfwm4 dbus-daemon imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils appstream
-  clang libclang-rt-14-dev clang-format clang-tidy
+  clang-format clang-tidy
   pulseaudio pulseaudio-utils
 )
-if [ "${1:-}" = "--test" ]; then
-  PACKAGES+=("${TEST_PACKAGES[@]}")
-fi
+# The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+case "${1:-}" in
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: setup.sh [--test | --fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,11 +1,13 @@
 #include "audio/audio_output_sdl.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "audio/device_keeper.h"
@@ -40,6 +42,24 @@ std::string unknownNamedDrivers() {
     from = comma + 1;
   }
   return names;
+}
+
+// ALSA writes its own lines to stderr at every failed open (no sound card: eight lines a try,
+// and the keeper tries every few seconds). SDL loads libasound itself, but the library is one
+// per process, so the handler set here through our own link holds for SDL's calls too.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's log speaks in SDL's own voice; what the program has to say about sound it says itself.
+void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+// Before SDL's audio first opens: the program's one line is then all a machine without sound
+// shows on the terminal.
+void quietSoundLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    snd_lib_error_set_handler(&dropAlsaMessage);
+    SDL_LogSetOutputFunction(&dropSdlLog, nullptr);
+  });
 }
 
 }  // namespace
@@ -116,14 +136,14 @@ class SdlAudioOutput::SdlDevice : public DeviceKeeper::Device {
   std::string error_;
 };
 
-SdlAudioOutput::SdlAudioOutput() = default;
+SdlAudioOutput::SdlAudioOutput() { quietSoundLibraries(); }
 SdlAudioOutput::~SdlAudioOutput() { close(); }
 
 bool SdlAudioOutput::open(RenderSource& source) {
   close();
   if (const std::string unknown = unknownNamedDrivers(); !unknown.empty()) {
     if (!reported_)
-      std::fprintf(stderr, "no sound device could be opened (no audio driver '%s'): music is off\n",
+      std::fprintf(stderr, "kryla-artpack: no sound device could be opened (no audio driver '%s'): music is off\n",
                    unknown.c_str());
     reported_ = true;
     return false;
@@ -195,9 +215,9 @@ void SdlAudioOutput::keep() {
 
 void SdlAudioOutput::report(const char* what, const char* reason) {
   if (reason)
-    std::fprintf(stderr, "%s (%s): music is off until one answers\n", what, reason);
+    std::fprintf(stderr, "kryla-artpack: %s (%s): music is off until one answers\n", what, reason);
   else
-    std::fprintf(stderr, "%s: music is off until one answers\n", what);
+    std::fprintf(stderr, "kryla-artpack: %s: music is off until one answers\n", what);
 }
 
 void SdlAudioOutput::callback(void* self, uint8_t* stream, int bytes) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own artwork, embedded at build time from assets/.
+// The program's own artwork, embedded at build time from assets/ (the fonts: font_files.h).
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "audio/audio_output_headless.h"
@@ -232,19 +234,24 @@ TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
   engine->BASS_Free();
 }
 
-// Without a sound device the program says once, on stderr, that music is off and why: no
-// audio driver of that name at all (open fails: none can ever come), or a driver whose device
-// cannot open yet (the disk driver into a folder that does not exist: open succeeds, and the
-// output goes on trying).
-TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReason) {
+// Without a sound device the program says once, on stderr, that music is off and why, in one
+// line of its own: no audio driver of that name at all (open fails: none can ever come), a
+// driver whose device cannot open yet (the disk driver into a folder that does not exist:
+// open succeeds, and the output goes on trying), and ALSA with no device configured (an empty
+// configuration: ALSA itself would add a line of its own at every try).
+TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReasonInOneLine) {
   struct Case {
     const char* driver;
     const char* diskFile;
     const char* reason;  // a word of the message's reason
     bool opens;
   };
+  const std::string emptyAlsaConfig = testing::TempDir() + "artpack-empty-alsa.conf";
+  { std::ofstream(emptyAlsaConfig).flush(); }
+  setenv("ALSA_CONFIG_PATH", emptyAlsaConfig.c_str(), 1);
   for (const Case c : {Case{"no_such_driver", nullptr, "no_such_driver", false},
-                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent", true}}) {
+                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent", true},
+                       Case{"alsa", nullptr, "ALSA", true}}) {
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     if (c.diskFile) setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
     SdlAudioOutput out;
@@ -257,12 +264,15 @@ TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReason) {
     EXPECT_EQ(first, c.opens) << c.driver;
     EXPECT_EQ(second, c.opens) << c.driver;
     EXPECT_EQ(src.total, 0) << c.driver << ": rendered without a device";
-    const std::string line = "no sound device could be opened";
-    EXPECT_NE(said.find(line), std::string::npos) << c.driver << ": " << said;
-    EXPECT_EQ(said.find(line), said.rfind(line)) << c.driver << " said it twice: " << said;
+    ASSERT_FALSE(said.empty()) << c.driver << ": nothing said";
+    const std::string line = "kryla-artpack: no sound device could be opened";
+    EXPECT_EQ(said.rfind(line, 0), 0u) << c.driver << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.driver << ": " << said;
+    EXPECT_EQ(said.back(), '\n') << c.driver << ": " << said;
     EXPECT_NE(said.find("music is off"), std::string::npos) << said;
     EXPECT_NE(said.find(c.reason), std::string::npos) << c.driver << ": " << said;
   }
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 }  // namespace

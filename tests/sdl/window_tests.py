@@ -497,7 +497,7 @@ def scenario_noshape():
         rc = front.stop()
         check(rc == 0, f"harness ended with {rc}")
     lines = open(log).read().splitlines()
-    notice = "window shape not supported here; showing a plain borderless window"
+    notice = "kryla-artpack: window shape not supported here; showing a plain borderless window"
     check(lines.count(notice) == 1, f"expected the notice once on stderr, got {lines}")
     return []
 
@@ -513,7 +513,10 @@ def scenario_xerror():
         rc = front.stop()
         check(rc == 0, f"harness ended with {rc}")
     text = open(log).read()
-    check("X error ignored" in text, f"no X error was reported: {text!r}")
+    reports = [line for line in text.splitlines() if "X error ignored" in line]
+    check(reports, f"no X error was reported: {text!r}")
+    check(all(line.startswith("kryla-artpack: X error ignored: ") for line in reports),
+          f"an X error line without the program's name: {reports!r}")
     return []
 
 

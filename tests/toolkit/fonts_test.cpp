@@ -1,10 +1,11 @@
-// The faces the program names, drawn with the fonts embedded in the program file.
+// The faces the program names, drawn with the DejaVu fonts (the machine's or the embedded).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "resources/resources.h"
+#include "resources/font_files.h"
 #include "toolkit/fonts/face_table.h"
 #include "toolkit/fonts/ttf_glyphs.h"
 
@@ -17,13 +18,18 @@ Font font(const char* face, bool bold, int px = 12) {
 
 int width(const Font& f, const char* text) { return fonts::embeddedGlyphs().textWidth(f, text); }
 
-TEST(EmbeddedFonts, EveryMappedFileIsATrueTypeFontInsideTheProgram) {
+TEST(EmbeddedFonts, EveryMappedFileIsATrueTypeFontTheProgramKnows) {
   for (const auto& entry : fonts::kFaceTable) {
     for (std::string_view file : {entry.regular, entry.bold}) {
-      const auto bytes = resources::find(file);
-      ASSERT_GT(bytes.size(), 100000u) << file;
+      const auto& files = resources::fontFiles();
+      const auto it = std::find_if(files.begin(), files.end(),
+                                   [&](const resources::FontFile& f) { return f.name == file; });
+      ASSERT_NE(it, files.end()) << file;
+      ASSERT_GT(it->size, 100000u) << file;
+      if (!resources::fontsEmbedded()) continue;  // the build carries sizes and digests only
+      ASSERT_EQ(it->bytes.size(), it->size) << file;
       const unsigned char ttf[] = {0, 1, 0, 0};
-      EXPECT_EQ(std::memcmp(bytes.data(), ttf, 4), 0) << file << " is no TrueType file";
+      EXPECT_EQ(std::memcmp(it->bytes.data(), ttf, 4), 0) << file << " is no TrueType file";
     }
   }
 }

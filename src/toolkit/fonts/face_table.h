@@ -1,5 +1,5 @@
 #pragma once
-// The faces the program names and the embedded DejaVu font that draws each. Windows face
+// The faces the program names and the DejaVu font file that draws each. Windows face
 // names are mapped explicitly: a font matcher would send every one of them, the monospace
 // "Lucida Console" included, to a proportional sans face.
 #include <string_view>
@@ -8,7 +8,7 @@ namespace tk::fonts {
 
 struct FaceFiles {
   std::string_view face;
-  std::string_view regular;  // embedded resource names
+  std::string_view regular;  // DejaVu font file names (resources/font_files.h)
   std::string_view bold;
 };
 
@@ -18,7 +18,7 @@ inline constexpr FaceFiles kFaceTable[] = {
     {"Lucida Console", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"},
 };
 
-// The embedded font file for a face; a face not in the table is drawn with DejaVu Sans.
+// The font file for a face; a face not in the table is drawn with DejaVu Sans.
 inline std::string_view fontFileFor(std::string_view face, bool bold) {
   for (const FaceFiles& f : kFaceTable)
     if (f.face == face) return bold ? f.bold : f.regular;

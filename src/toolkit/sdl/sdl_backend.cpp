@@ -227,7 +227,9 @@ void SdlBackend::setShape(WindowId id, const std::vector<Rect>& shape) {
   w->shaped = true;
   if (!s_->shape.bounding) {
     if (!shape.empty() && !s_->warnedNoShape) {
-      std::fprintf(stderr, "window shape not supported here; showing a plain borderless window\n");
+      std::fprintf(stderr,
+                   "kryla-artpack: window shape not supported here; showing a plain borderless "
+                   "window\n");
       s_->warnedNoShape = true;
     }
     return;

@@ -28,7 +28,7 @@ int onXError(Display* d, XErrorEvent* e) {
   if (reported++ < 10) {
     char text[160] = {0};
     XGetErrorText(d, e->error_code, text, sizeof text - 1);
-    std::fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+    std::fprintf(stderr, "kryla-artpack: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
                  e->request_code, e->minor_code, e->resourceid);
   }
   return 0;
