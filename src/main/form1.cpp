@@ -82,6 +82,9 @@ void TForm1::wireHandlers() {
   player.onTrackSwitched = [this](int index) {
     if (browser.MusicListShown) files->setItemIndex(index);
   };
+  player.onChanged = [this] {
+    if (mediaControls) mediaControls->PlayerChanged();
+  };
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };
