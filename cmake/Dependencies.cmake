@@ -13,6 +13,7 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
 # Only to silence ALSA's own error lines (SDL loads the same libasound at run time).
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # sd-bus: the session bus
 
 # The DejaVu faces (Debian: fonts-dejavu-core). The build records their sizes and digests and,
 # with ARTPACK_EMBED_FONTS (the default), carries them inside the program file. At run time the

@@ -11,14 +11,14 @@ PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
-  libpng-dev libjpeg62-turbo-dev libgif-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev libsystemd-dev
   libasound2-dev fonts-dejavu-core
 )
 # Tests, benchmarks, the Debian package and its checks. clang-format and clang-tidy check the
 # code's layout and findings; no test compiles with clang.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
-  xvfb xauth xdotool x11-utils x11-apps openbox fluxbox icewm xfwm4 dbus-daemon imagemagick
+  xvfb xauth xdotool x11-utils x11-apps openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils appstream
   clang-format clang-tidy

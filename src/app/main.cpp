@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "desktop/mpris_sdbus.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_sdl.h"
 #include "audio/module_preload.h"
@@ -44,7 +45,11 @@ int main(int argc, char** argv) {
     app.onAudioDeviceRemoved = [sound](uint32_t device) { sound->deviceRemoved(device); };
     {
       artpack::Program program(app, {artpack::ProgramFolder(), engine.get()});
+      // Media keys and the desktop's player controls, where a session bus runs.
+      const auto controls = artpack::desktop::ConnectMpris(app, *program.form1);
+      program.form1->mediaControls = controls.get();
       app.run();
+      program.form1->mediaControls = nullptr;
     }
     return 0;
   } catch (const std::exception& e) {

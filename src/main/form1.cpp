@@ -80,6 +80,9 @@ void TForm1::createTimers() {
 void TForm1::wireHandlers() {
   player.onNowPlaying = [this](const std::string& title) { SetNowPlaying(title); };
   player.onTrackSwitched = [this](int index) { browser.TrackSwitched(index); };
+  player.onChanged = [this] {
+    if (mediaControls) mediaControls->PlayerChanged();
+  };
   onShow = [this] { FormShow(); };
   onKeyPress = [this](char32_t ch) { FormKeyPress(ch); };
   mini->onClick = [this] { miniClick(); };

@@ -11,6 +11,7 @@
 #include "decor/starfield.h"
 #include "main/browser.h"
 #include "main/browser_view.h"
+#include "main/media_controls.h"
 #include "main/scenes.h"
 #include "main/timer_id.h"
 #include "main/viewer_link.h"
@@ -33,7 +34,7 @@ struct ProgramSetup {
 
 inline constexpr int kSpacesAfterTitle = 33;
 
-class TForm1 : public tk::Form, public ViewerLink, private BrowserView {
+class TForm1 : public tk::Form, public ViewerLink, public MediaTransport, private BrowserView {
  public:
   TForm1(tk::Application& app, ProgramSetup setup);
   ~TForm1() override;
@@ -111,6 +112,12 @@ class TForm1 : public tk::Form, public ViewerLink, private BrowserView {
   void btnstopClick();
   void btnnextClick();
   void btnprevClick();
+
+  // --- the desktop's player controls (form1_media.cpp) ---
+  MediaControls* mediaControls = nullptr;  // set by the program while they exist
+  void RunMediaCommand(MediaCommand command) override;
+  void SetMediaVolume(int X) override;
+  MediaState MediaNow() override;
 
   void Timer1Timer();
   void DrawVolumeBar(int X);

@@ -15,13 +15,19 @@ void Player::NowPlaying(const std::string& title) {
   if (onNowPlaying) onNowPlaying(title);
 }
 
+void Player::Changed() {
+  if (onChanged) onChanged();
+}
+
 void Player::StartPlayer(const std::string& themeName) {
   engine_.BASS_Init(1, 44100, 0);
+  PlayingFile = themeName;
   MusicHandle = engine_.BASS_MusicLoad(MusicPath(themeName), audio::kLoop);
   if (MusicHandle != 0) engine_.BASS_ChannelPlay(MusicHandle, false);
   VolumeOn(MusicHandle);
   VolumeOn(StreamHandle);
   AudioReady = true;
+  Changed();
 }
 
 void Player::btnplayClick() {
@@ -33,6 +39,7 @@ void Player::btnplayClick() {
     const std::string& name = MusicFiles[CurrentTrack];
     engine_.BASS_MusicFree(MusicHandle);
     engine_.BASS_StreamFree(StreamHandle);
+    PlayingFile = name;
     if (CurrentIsModule) {
       MusicHandle = engine_.BASS_MusicLoad(MusicPath(name), audio::kRampingSurround);
       if (MusicHandle != 0) engine_.BASS_ChannelPlay(MusicHandle, false);
@@ -47,6 +54,7 @@ void Player::btnplayClick() {
     VolumeOn(StreamHandle);
   }
   Paused = false;
+  Changed();
 }
 
 void Player::btnpauseClick() {
@@ -58,6 +66,7 @@ void Player::btnpauseClick() {
     engine_.BASS_ChannelStop(CurrentHandle());
     Paused = true;
   }
+  Changed();
 }
 
 void Player::btnstopClick() {
@@ -67,6 +76,7 @@ void Player::btnstopClick() {
   engine_.BASS_ChannelSetPosition(MusicHandle, 0);
   engine_.BASS_ChannelSetPosition(StreamHandle, 0);
   Paused = false;
+  Changed();
 }
 
 void Player::btnnextClick() {
@@ -91,6 +101,7 @@ void Player::SwitchToTrack() {
   const std::string name = MusicFiles[CurrentTrack];
   engine_.BASS_MusicFree(MusicHandle);
   engine_.BASS_StreamFree(StreamHandle);
+  PlayingFile = name;
   if (IsMp3Name(name)) {
     StreamHandle = engine_.BASS_StreamCreateFile(MusicPath(name), audio::kLoop);
     VolumeOn(MusicHandle);
@@ -108,9 +119,11 @@ void Player::SwitchToTrack() {
     if (onTrackSwitched) onTrackSwitched(CurrentTrack);
     CurrentIsModule = true;
   }
+  Changed();
 }
 
 void Player::PlayListedFile(int index, const std::string& name, bool isModule) {
+  PlayingFile = name;
   if (isModule) {
     engine_.BASS_StreamFree(StreamHandle);
     engine_.BASS_MusicFree(MusicHandle);
@@ -130,6 +143,7 @@ void Player::PlayListedFile(int index, const std::string& name, bool isModule) {
     CurrentTrack = index;
     CurrentIsModule = false;
   }
+  Changed();
 }
 
 tk::StateFields Player::StateFields() const {
@@ -147,6 +161,7 @@ void Player::SetVolume(int X) {
   engine_.BASS_ChannelSetAttributes(MusicHandle, -1, X, -1);
   engine_.BASS_ChannelSetAttributes(StreamHandle, -1, X, -1);
   Volume = X;
+  Changed();
 }
 
 }  // namespace artpack

@@ -29,13 +29,21 @@ class Player {
   bool Paused = false;
   bool AudioReady = false;
   int Volume = 90;
+  // The file the channels were last opened from (the theme at first): what the desktop's
+  // player controls show. Kept out of StateFields: the runner's state stays as recorded.
+  std::string PlayingFile;
 
   // What the window shows of the player: the title of what starts playing, and the list
   // entry of a track reached by next or previous.
   std::function<void(const std::string& title)> onNowPlaying;
   std::function<void(int index)> onTrackSwitched;
+  // After every operation that may have changed what plays, how or how loud (the desktop's
+  // player controls follow it).
+  std::function<void()> onChanged;
 
   audio::Handle CurrentHandle() const { return CurrentIsModule ? MusicHandle : StreamHandle; }
+  // Where PlayingFile is opened from (relative to the working directory).
+  std::string PlayingPath() const { return MusicPath(PlayingFile); }
 
   // Opens the engine and plays the theme file `themeName`, looping.
   void StartPlayer(const std::string& themeName);
@@ -55,6 +63,7 @@ class Player {
   void SwitchToTrack();
   void VolumeOn(audio::Handle h);
   void NowPlaying(const std::string& title);
+  void Changed();
   std::string MusicPath(const std::string& name) const { return musicFolder_ + name; }
 
   audio::AudioEngine& engine_;

@@ -15,6 +15,7 @@
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
 #include "app/program.h"
+#include "main/media_controls.h"
 #include "runner/json_writer.h"
 #include "runner/png_writer.h"
 #include "runner/recording_engine.h"
@@ -139,6 +140,11 @@ class Runner {
         backend_.postEvent(e);
         pump();
       }
+    } else if (cmd == "media") {
+      // The desktop's player controls, as the session bus would call them.
+      std::string what;
+      in >> what;
+      media(what, in);
     } else if (cmd == "show") {
       showMainWindow();
     } else if (cmd == "dismiss") {
@@ -183,6 +189,19 @@ class Runner {
 
   void post(tk::Event::Type type, tk::Point p, tk::MouseButton b, int wheel = 0) {
     backend_.postMouse(type, p, b, wheel);
+    pump();
+  }
+
+  void media(const std::string& what, std::istringstream& in) {
+    TForm1& f = *program_->form1;
+    if (what == "volume") {
+      double v = 0;
+      if (in >> v) app_.guarded([&] { f.SetMediaVolume(BarVolume(v)); });
+    } else if (const auto c = ParseMediaCommand(what)) {
+      app_.guarded([&] { f.RunMediaCommand(*c); });
+    } else {
+      std::fprintf(stderr, "runner: unknown media command: %s\n", what.c_str());
+    }
     pump();
   }
 

@@ -81,6 +81,16 @@ void Application::dispatch(const Event& e) {
     if (onAudioDeviceRemoved) guarded([&] { onAudioDeviceRemoved(e.device); });
     return;
   }
+  if (e.type == Event::Type::Ready) {
+    for (const Watched& w : watched_)
+      if (w.watch.fd == e.fd) {
+        // A copy: the handler may unwatch its own descriptor.
+        const std::function<void()> onReady = w.onReady;
+        guarded(onReady);
+        break;
+      }
+    return;
+  }
   // Work put off until after a repaint is done before anything that could depend on it.
   if (!afterRepaint_.empty()) updateForms();
   Form* form = formOf(e.window);
@@ -155,6 +165,35 @@ void Application::updateForms() {
   work.swap(afterRepaint_);
   for (auto& w : work) guarded(w);
   for (Form* f : forms_) f->update();
+}
+
+void Application::watch(int fd, bool writable, std::function<void()> onReady) {
+  unwatch(fd);
+  watched_.push_back({{fd, writable}, std::move(onReady)});
+  giveWatches();
+}
+
+void Application::setWritable(int fd, bool writable) {
+  for (Watched& w : watched_)
+    if (w.watch.fd == fd && w.watch.writable != writable) {
+      w.watch.writable = writable;
+      giveWatches();
+    }
+}
+
+void Application::unwatch(int fd) {
+  const auto gone = std::remove_if(watched_.begin(), watched_.end(),
+                                   [fd](const Watched& w) { return w.watch.fd == fd; });
+  if (gone == watched_.end()) return;
+  watched_.erase(gone, watched_.end());
+  giveWatches();
+}
+
+void Application::giveWatches() {
+  std::vector<Backend::Watch> watches;
+  watches.reserve(watched_.size());
+  for (const Watched& w : watched_) watches.push_back(w.watch);
+  backend_.setWatches(watches);
 }
 
 void Application::run() {

@@ -59,6 +59,15 @@ class Application {
   // device at once and opens another if it was ours).
   std::function<void(uint32_t)> onAudioDeviceRemoved;
 
+  // Outside sources served by the loop on this thread (the desktop's bus): `onReady` runs,
+  // guarded as a handler, whenever `fd` can be read, or written while `writable` is set. It
+  // must take what is there (a source left readable would be served on every pass). Watching
+  // a watched fd again replaces its handler and flag.
+  void watch(int fd, bool writable, std::function<void()> onReady);
+  // Changes only whether the loop also wakes when `fd` can be written.
+  void setWritable(int fd, bool writable);
+  void unwatch(int fd);
+
   // The event loop: shows the main form, then runs until terminate().
   void run();
 
@@ -126,6 +135,12 @@ class Application {
   std::string shownError_;
   std::unique_ptr<ErrorDialog> errorDialog_;
   std::vector<std::function<void()>> afterRepaint_;
+  struct Watched {
+    Backend::Watch watch;
+    std::function<void()> onReady;
+  };
+  std::vector<Watched> watched_;
+  void giveWatches();
 };
 
 }  // namespace tk

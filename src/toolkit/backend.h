@@ -28,6 +28,16 @@ class Backend {
   // virtual one keeps every tick where it falls, so runs repeat exactly.
   virtual bool timerSlackAllowed() const { return false; }
 
+  // A file descriptor of an outside source (the desktop's bus) the loop waits on as well, so
+  // that its messages are served on the GUI thread without polling: waitEvent returns an
+  // Event::Type::Ready naming it when it can be read, or written while `writable` is set.
+  struct Watch {
+    int fd = -1;
+    bool writable = false;
+  };
+  // The watched descriptors from now on (replaces the list given before).
+  virtual void setWatches(const std::vector<Watch>& watches) = 0;
+
   // Windows are created hidden and borderless, with the given client size.
   virtual WindowId createWindow(Size clientSize) = 0;
   virtual void destroyWindow(WindowId id) = 0;

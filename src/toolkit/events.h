@@ -24,6 +24,7 @@ struct Event {
     Close,     // the window manager (or Alt+F4) asks to close `window`
     Expose,    // the window system lost the window's pixels: present everything again
     AudioDeviceRemoved,
+    Ready,     // a watched file descriptor `fd` can be read (or written, when asked)
   };
   Type type = Type::MouseMove;
   WindowId window = 0;
@@ -33,6 +34,7 @@ struct Event {
   Key key = Key::None;
   char32_t ch = 0;
   uint32_t device = 0;  // AudioDeviceRemoved: the platform's id of the device
+  int fd = -1;          // Ready: the watched file descriptor
 };
 
 }  // namespace tk

@@ -2,7 +2,7 @@
 # the bottom up: each may use only folders below it, the ones its line names, so that the
 # folders' include graph can have no cycle. A new folder must be placed here before use.
 #   cmake -DROOT=<repository> -P check_directions.cmake
-set(LAYERS resources toolkit audio media player decor main viewers app runner)
+set(LAYERS resources toolkit audio media player decor main viewers desktop app runner)
 set(MAY_USE_resources "")
 set(MAY_USE_toolkit resources)
 set(MAY_USE_audio toolkit)
@@ -11,8 +11,9 @@ set(MAY_USE_player toolkit audio media)
 set(MAY_USE_decor toolkit resources)
 set(MAY_USE_main toolkit resources audio media player decor)
 set(MAY_USE_viewers toolkit resources media main)
-set(MAY_USE_app toolkit resources audio media player decor main viewers)
-set(MAY_USE_runner toolkit resources audio media player decor main viewers app)
+set(MAY_USE_desktop toolkit resources main)  # the desktop's services (the session bus)
+set(MAY_USE_app toolkit resources audio media player decor main viewers desktop)
+set(MAY_USE_runner toolkit resources audio media player decor main viewers desktop app)
 # The backends are chosen by the programs that start: the real one by app, the headless one
 # by the runner (and the tests); apart from the backends' own folders, nothing names them.
 set(BACKEND_toolkit/sdl app)

@@ -1,8 +1,9 @@
 # Fails when program logic includes a platform or decoder header: only the toolkit's
-# implementation, its SDL backend, the audio engine and the picture decoders may.
+# implementation, its SDL backend, the audio engine, the picture decoders and src/desktop (the
+# session bus) may.
 set(LOGIC_DIRS src/main src/viewers src/player src/decor src/runner src/app)
 # Matched anywhere in the include path: <kissfft/kiss_fft.h>, <libpng16/png.h> count too.
-set(FORBIDDEN "SDL|png\\.h|turbojpeg|jpeglib|gif_lib|libopenmpt|mpg123|kiss_fft|X11/|fontconfig")
+set(FORBIDDEN "SDL|png\\.h|turbojpeg|jpeglib|gif_lib|libopenmpt|mpg123|kiss_fft|X11/|fontconfig|systemd/")
 set(INCLUDE_OF_FORBIDDEN "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*(${FORBIDDEN})")
 set(failures "")
 set(scanned 0)

@@ -7,6 +7,7 @@ set(plants
     "toolkit/image.cpp|media/picture_decoder.h"    # the toolkit reaching sideways
     "viewers/form3.cpp|toolkit/sdl/sdl_backend.h"  # logic naming the real backend
     "toolkit/form.cpp|toolkit/sdl/sdl_backend.h"   # the toolkit's core naming it
+    "main/form1_media.cpp|desktop/mpris_sdbus.h"   # the window reaching the desktop's bus
 )
 function(run_check root out_result out_text)
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${CHECK}

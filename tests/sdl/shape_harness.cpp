@@ -186,6 +186,7 @@ class Harness {
       case T::Quit: l << "quit " << ev.window; break;
       case T::Close: l << "close " << ev.window; break;
       case T::AudioDeviceRemoved: l << "audio-removed"; break;
+      case T::Ready: l << "ready " << ev.fd; break;
     }
     say(l.str());
     if (ev.type == T::Expose) {

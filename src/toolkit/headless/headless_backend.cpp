@@ -1,5 +1,7 @@
 #include "toolkit/headless/headless_backend.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "toolkit/application.h"
@@ -13,11 +15,30 @@ GlyphSource& HeadlessBackend::glyphs() { return fonts::embeddedGlyphs(); }
 bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
   if (queue_.empty()) {
     // Waiting on a virtual clock: time passes only when the driver says so.
-    return false;
+    return readyWatch(out);
   }
   out = queue_.front();
   queue_.pop_front();
   return true;
+}
+
+bool HeadlessBackend::readyWatch(Event& out) {
+  if (watches_.empty()) return false;
+  std::vector<pollfd> fds;
+  fds.reserve(watches_.size());
+  for (const Watch& w : watches_)
+    fds.push_back({w.fd, static_cast<short>(POLLIN | (w.writable ? POLLOUT : 0)), 0});
+  if (poll(fds.data(), fds.size(), 0) <= 0) return false;
+  for (size_t n = 0; n < fds.size(); ++n) {
+    const size_t i = (nextWatch_ + n) % fds.size();
+    if (fds[i].revents == 0) continue;
+    nextWatch_ = i + 1;
+    out = Event{};
+    out.type = Event::Type::Ready;
+    out.fd = fds[i].fd;
+    return true;
+  }
+  return false;
 }
 
 Rect HeadlessBackend::displayBoundsAt(Point p) {

@@ -34,7 +34,10 @@ class HeadlessBackend : public Backend {
   // base that a test or the runner may set, so runs repeat and can still be varied.
   uint64_t clockSeed() override { return seedBase + static_cast<uint64_t>(now_); }
   uint64_t seedBase = 0;
+  // Posted events first; then a watched descriptor that is ready now (the virtual clock
+  // never waits for one).
   bool waitEvent(Event& out, int64_t deadlineMs) override;
+  void setWatches(const std::vector<Watch>& watches) override { watches_ = watches; }
   WindowId createWindow(Size clientSize) override;
   void destroyWindow(WindowId id) override { windows_.erase(id); }
   void setVisible(WindowId id, bool visible) override;
@@ -92,6 +95,9 @@ class HeadlessBackend : public Backend {
   std::vector<Rect> moreDisplays_;
   int64_t now_ = 0;
   std::deque<Event> queue_;
+  std::vector<Watch> watches_;
+  size_t nextWatch_ = 0;  // where the search for a ready descriptor starts, taking turns
+  bool readyWatch(Event& out);
   std::map<WindowId, Window> windows_;
   WindowId nextId_ = 1;
   uint64_t showCounter_ = 0;

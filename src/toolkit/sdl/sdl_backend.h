@@ -17,6 +17,7 @@ class SdlBackend : public Backend {
   uint64_t clockSeed() override;
   bool waitEvent(Event& out, int64_t deadlineMs) override;
   bool timerSlackAllowed() const override { return true; }
+  void setWatches(const std::vector<Watch>& watches) override;  // sdl_watches.cpp
 
   WindowId createWindow(Size clientSize) override;
   void destroyWindow(WindowId id) override;

@@ -262,13 +262,20 @@ bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
     const int64_t now = nowMs();
     if (wait > 0 && s_->display && now < s_->askSdlAt) {
       const int sleepMs = int(std::min<int64_t>(waitMs, kAskSdlEveryMs));
-      if (!x11::waitForInput(s_->display, std::max(sleepMs, 1))) {
+      bool display = false;
+      if (!sleepOnDisplay(*s_, std::max(sleepMs, 1), display)) {
         if (nowMs() >= deadlineMs) return false;
         continue;
       }
+      if (!display) continue;  // a watched source alone: its Ready is pending
+    } else {
+      takeReadyWatches(*s_, now);
+      if (!s_->pending.empty()) continue;
     }
     s_->askSdlAt = now + kAskSdlEveryMs;
-    bool got = wait <= 0 || s_->display ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+    // SDL's own sleep knows nothing of the watches: they are looked at when it wakes.
+    const int sdlWaitMs = s_->watches.empty() ? waitMs : int(std::min<int64_t>(waitMs, kAskSdlEveryMs));
+    bool got = wait <= 0 || s_->display ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, sdlWaitMs);
     if (got) {
       translate(*s_, e);
       continue;

@@ -2,6 +2,7 @@
 // What SdlBackend keeps between calls. Internal to this folder: it includes SDL.
 #include <SDL.h>
 
+#include <climits>
 #include <deque>
 #include <map>
 #include <string>
@@ -75,6 +76,8 @@ struct SdlBackend::State {
   bool x11 = false;
   void* display = nullptr;
   int64_t askSdlAt = 0;  // when SDL is asked for events next even if the display sent nothing
+  std::vector<Backend::Watch> watches;  // outside sources the loop sleeps on too
+  int64_t watchesPolledAt = INT64_MIN;  // when they were last looked at
   x11::ShapeSupport shape;
   bool warnedNoShape = false;
   bool wmPresent = false;
@@ -131,5 +134,12 @@ void stepHeld(SdlBackend::State& s);
 bool heldNeedsPolling(const SdlBackend::State& s);
 // The pointer in screen coordinates and the X/SDL button numbers down (bit 1 << n).
 bool queryPointer(SdlBackend::State& s, Point& root, unsigned& buttons);
+// Sleeps on the X connection and the watched descriptors for up to `timeoutMs`; a ready
+// watch is queued as a Ready event. False when the time passed with nothing; `display` tells
+// whether the X connection (or a signal) woke it (sdl_watches.cpp).
+bool sleepOnDisplay(SdlBackend::State& s, int timeoutMs, bool& display);
+// Where the loop does not sleep on them (a pass with no time to sleep, or no X connection):
+// queues a Ready event for each watch ready now, looking at most every few milliseconds.
+void takeReadyWatches(SdlBackend::State& s, int64_t now);
 
 }  // namespace tk::sdl_detail

@@ -9,6 +9,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -206,14 +208,19 @@ bool visibilityChange(const void* xevent, unsigned long& window, bool& fullyCove
   return true;
 }
 
-bool waitForInput(void* display, int timeoutMs) {
+bool waitForInput(void* display, int timeoutMs, pollfd* extra, size_t n) {
   auto* d = static_cast<Display*>(display);
   sendPendingOutput(d);
   if (XEventsQueued(d, QueuedAlready) > 0) return true;  // read already, with some reply
-  pollfd p{ConnectionNumber(d), POLLIN, 0};
+  n = std::min(n, kMaxExtraFds);
+  std::array<pollfd, kMaxExtraFds + 1> fds{};
+  fds[0] = {ConnectionNumber(d), POLLIN, 0};
+  std::copy(extra, extra + n, fds.begin() + 1);
   // Readable, broken or interrupted by a signal (SDL turns SIGINT and SIGTERM into a quit
   // when asked next): SDL has to look.
-  return poll(&p, 1, timeoutMs) != 0;
+  const int r = poll(fds.data(), n + 1, timeoutMs);
+  for (size_t i = 0; i < n; ++i) extra[i].revents = fds[i + 1].revents;
+  return r != 0;
 }
 
 bool queryPointer(void* display, PointerState& out) {

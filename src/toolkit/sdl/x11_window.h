@@ -6,6 +6,8 @@
 
 #include "toolkit/geometry.h"
 
+struct pollfd;
+
 namespace tk::x11 {
 
 struct Handle {
@@ -51,7 +53,10 @@ void askWmToActivate(Handle h);
 // Sends what Xlib holds back, then sleeps until the display has something for us or
 // `timeoutMs` passes. False only when the time passed with nothing to read: SDL then has
 // nothing new either, and asking it (several reads of the connection) can be spared.
-bool waitForInput(void* display, int timeoutMs);
+// The descriptors `extra` (n of them, at most kMaxExtraFds) are polled with it; their revents
+// tell which woke it.
+inline constexpr size_t kMaxExtraFds = 8;
+bool waitForInput(void* display, int timeoutMs, pollfd* extra = nullptr, size_t n = 0);
 // True when Xlib holds requests it has not sent yet (x11_pending_output.cpp).
 bool hasPendingOutput(void* display);
 // Sends them, as XFlush does, but reads the connection only if the library took in input
