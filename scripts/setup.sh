@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running the program need; with --test also
-# the tools of the tests, benchmarks and packaging checks.
+# the tools of the tests, benchmarks and packaging checks; with --windows the MinGW-w64 cross
+# compiler, the tools that build the libraries from Debian's sources (scripts/windows_deps.sh)
+# and Wine with Xvfb to run what comes out.
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -21,9 +23,17 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format clang-tidy
   pulseaudio pulseaudio-utils
 )
-if [ "${1:-}" = "--test" ]; then
-  PACKAGES+=("${TEST_PACKAGES[@]}")
-fi
+# Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
+# nasm for libjpeg-turbo's SIMD code, Wine and Xvfb for the probe.
+WINDOWS_PACKAGES=(
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
+  wine wine64 xvfb xauth
+)
+case "${1:-}" in
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  --windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -36,4 +46,4 @@ SUDO=""
 echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
