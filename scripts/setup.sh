@@ -24,11 +24,11 @@ TEST_PACKAGES=(
   pulseaudio pulseaudio-utils
 )
 # Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
-# nasm for libjpeg-turbo's SIMD code, Wine and Xvfb for the probe.
+# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, Wine and Xvfb to run it.
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
-  wine wine64 xvfb xauth
+  fonts-dejavu-core wine wine64 xvfb xauth
 )
 case "${1:-}" in
   --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
