@@ -91,14 +91,16 @@ cmake_build() {  # cmake_build NAME [cmake options...]: $SRC into $PREFIX
   cmake --install "$WORK/build/$name" >"$WORK/build/$name.install.log"
 }
 
-autotools_build() {  # autotools_build NAME [configure options...]: $SRC into $PREFIX
+# autotools_build NAME [configure options...]: $SRC into $PREFIX. Optimised without debug
+# information, as the CMake builds (Release): with -g, libopenmpt's archive alone is 130 MB.
+autotools_build() {
   local name=$1
   shift
   rm -rf "$WORK/build/$name"
   mkdir -p "$WORK/build/$name"
   (cd "$WORK/build/$name" &&
     CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-gcc-ar-posix RANLIB=$HOST-gcc-ranlib-posix \
-      CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
+      CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" CFLAGS=-O2 CXXFLAGS=-O2 \
       "$SRC/configure" --host=$HOST --build="$(gcc -dumpmachine)" --prefix="$PREFIX" \
       --enable-static --disable-shared "$@" >"$WORK/build/$name.configure.log" &&
     make -j"$JOBS" >"$WORK/build/$name.build.log" &&
