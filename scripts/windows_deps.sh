@@ -47,7 +47,8 @@ fetch() {
     enable_deb_src
     # A file the mirror lacks (a detached upstream signature) fails apt-get source as a whole;
     # what it did fetch has passed apt's checksums, and dpkg-source unpacks it below.
-    (cd "$WORK/src" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$pkg") ||
+    (cd "$WORK/src" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$pkg" \
+      >"$WORK/src/$pkg.fetch.log" 2>&1) ||
       echo "windows_deps: apt-get source $pkg fetched only part; checking what came" >&2
     dsc=$(cd "$WORK/src" && ls ${pkg}_*.dsc | sort -V | tail -1)
   fi
@@ -81,7 +82,7 @@ cmake_configure() {  # cmake_configure NAME [cmake options...]: $SRC into $WORK/
   cmake -S "$SRC" -B "$WORK/build/$name" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DARTPACK_WINDOWS_DEPS="$PREFIX" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/build/$name.configure.log"
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/build/$name.configure.log" 2>&1
 }
 
 cmake_build() {  # cmake_build NAME [cmake options...]: $SRC into $PREFIX
@@ -102,7 +103,7 @@ autotools_build() {
     CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-gcc-ar-posix RANLIB=$HOST-gcc-ranlib-posix \
       CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" CFLAGS=-O2 CXXFLAGS=-O2 \
       "$SRC/configure" --host=$HOST --build="$(gcc -dumpmachine)" --prefix="$PREFIX" \
-      --enable-static --disable-shared "$@" >"$WORK/build/$name.configure.log" &&
+      --enable-static --disable-shared "$@" >"$WORK/build/$name.configure.log" 2>&1 &&
     make -j"$JOBS" >"$WORK/build/$name.build.log" &&
     make install >"$WORK/build/$name.install.log")
 }
@@ -121,8 +122,7 @@ build_zlib() {
 
 build_libpng() {
   fetch libpng1.6
-  cmake_build libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DZLIB_ROOT="$PREFIX"
+  cmake_build libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
   licences libpng LICENSE
 }
 
@@ -148,7 +148,7 @@ build_freetype() {
   fetch freetype
   # Without HarfBuzz (which needs FreeType first); with zlib and libpng (colour emoji glyphs).
   cmake_build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DZLIB_ROOT="$PREFIX"
+    -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON
   licences freetype LICENSE.TXT docs/FTL.TXT docs/GPLv2.TXT
 }
 
