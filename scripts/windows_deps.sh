@@ -49,7 +49,7 @@ fetch() {
     # what it did fetch has passed apt's checksums, and dpkg-source unpacks it below.
     (cd "$WORK/src" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$pkg" \
       >"$WORK/src/$pkg.fetch.log" 2>&1) ||
-      echo "windows_deps: apt-get source $pkg fetched only part; checking what came" >&2
+      echo "windows_deps: apt-get source $pkg did not fetch every file; checking what came" >&2
     dsc=$(cd "$WORK/src" && ls ${pkg}_*.dsc | sort -V | tail -1)
   fi
   VERSION=$(sed -n 's/^Version: //p' "$WORK/src/$dsc")
