@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running the program need; with --test also
 # the tools of the tests, benchmarks and packaging checks; with --fuzz the clang compiler and
-# its sanitizer runtimes for the libFuzzer targets (fuzz/run_fuzzers.sh asks for it).
+# its sanitizer runtimes for the libFuzzer targets (fuzz/run_fuzzers.sh asks for it); with
+# --windows the MinGW-w64 cross compiler, the tools that build the libraries from Debian's
+# sources (scripts/windows_deps.sh) and Wine with Xvfb to run what comes out.
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -26,11 +28,19 @@ TEST_PACKAGES=(
 )
 # The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
+# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, Wine and Xvfb to run it.
+WINDOWS_PACKAGES=(
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
+  fonts-dejavu-core wine wine64 xvfb xauth
+)
 case "${1:-}" in
   --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
   --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+  --windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
   "") ;;
-  *) echo "usage: setup.sh [--test | --fuzz]" >&2; exit 2 ;;
+  *) echo "usage: setup.sh [--test | --fuzz | --windows]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -44,4 +54,4 @@ SUDO=""
 echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
