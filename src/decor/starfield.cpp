@@ -67,7 +67,7 @@ void Starfield::PlaceText(int index, int x, int y, int sizePt, tk::Color color,
   LastTextY[index] = y;
 }
 
-std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const {
+std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip, long rectCost) const {
   std::vector<tk::Rect> changes;
   const auto add = [&](const tk::Rect& r) {
     if (const tk::Rect c = r.intersect(clip); !c.empty()) changes.push_back(c);
@@ -77,10 +77,10 @@ std::vector<tk::Rect> Starfield::Changes(bool fresh, const tk::Rect& clip) const
     return changes;
   }
   // The streaks' pixels, old and new, marked on a grid of small tiles, which become a few
-  // rectangles: a tile is 64 pixels, a rectangle costs the window as much as composing
-  // DirtyRegion::kComposeRectCost pixels.
+  // rectangles: a tile is 64 pixels, a rectangle costs the window as much as `rectCost`
+  // pixels.
   constexpr int kTile = 8;
-  constexpr int joinCost = int(tk::DirtyRegion::kComposeRectCost / (kTile * kTile));
+  const int joinCost = int(rectCost / (kTile * kTile));
   TileGrid& grid = tiles_;  // kept between frames: its memory is reused
   grid.cols = (CanvasSize.w + kTile - 1) / kTile;
   grid.rows = (CanvasSize.h + kTile - 1) / kTile;
@@ -214,7 +214,11 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
                      shownPixels_ != &px;
   const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
-  const std::vector<tk::Rect> changes = Changes(fresh, clip);
+  // Drawn in the window's frame, the box's pixels cost nothing to compose: what a rectangle
+  // more costs (a pass, a search, a clip rectangle for the X server) then outweighs the
+  // server's copy of the pixels between the stars, by measurement, up to whole box.
+  const long rectCost = imgbox.ownsFrameArea() ? kInFrameRectCost : tk::DirtyRegion::kComposeRectCost;
+  const std::vector<tk::Rect> changes = Changes(fresh, clip, rectCost);
   Render(px, changes, fresh, clip);
   for (const tk::Rect& r : changes) box.markChanged(r);
   shownStreaks_ = streaks_;

@@ -65,6 +65,10 @@ void TForm1::createControls() {
 
   imgbox->center = true;
   imgbox->proportional = true;
+  // The credits screen is drawn straight into the window: some 60,000 pixels a frame that
+  // would otherwise be copied once more.
+  imgbox->drawsInFrame = true;
+  PaintFrame->drawsInFrame = true;  // the analyser, as the credits screen
 
   currentsong->color = tk::colors::black;
   currentsong->font = kPanelFont;

@@ -11,12 +11,15 @@ void Control::setBounds(const Rect& r) {
   if (r == bounds_) return;
   if (visible_) form_.invalidate(bounds_);
   bounds_ = r;
+  form_.layoutChanged();
+  boundsChanged();
   invalidate();
 }
 
 void Control::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
+  form_.layoutChanged();
   form_.invalidate(bounds_);
 }
 

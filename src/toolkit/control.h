@@ -57,6 +57,11 @@ class Control {
   // A windowed control (the list box) lies above every plain control.
   virtual bool windowed() const { return false; }
   virtual bool takesFocus() const { return false; }
+  // A control that draws straight into the form's frame (Form::frameArea) takes its pixels
+  // back into memory of its own: it may no longer own that part of the frame.
+  virtual void returnFramePixels() {}
+  // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
+  virtual bool ownsFrameArea() const { return false; }
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control
   // without a painting of its own lets what lies beneath show again.
   virtual void windowRepainted() {}
@@ -69,6 +74,9 @@ class Control {
   virtual void keyChar(char32_t ch) {}
   virtual bool wheel(int notches) { return false; }
   virtual void focusChanged(bool focused) {}
+
+ protected:
+  virtual void boundsChanged() {}
 
  private:
   Form& form_;

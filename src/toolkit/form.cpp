@@ -33,6 +33,7 @@ Control* Form::find(const std::string& name) const {
 void Form::setClientSize(Size size) {
   if (size == size_) return;
   size_ = size;
+  layoutChanged();
   app_.backend().setBounds(window_, Rect::fromSize(position_.x, position_.y, size.w, size.h));
   invalidateAll();
 }
@@ -47,6 +48,7 @@ void Form::setPosition(Point p) {
 void Form::show() {
   Backend& be = app_.backend();
   const Rect display = fullScreen ? app_.mainDisplay() : be.displayBounds();
+  layoutChanged();
   if (fullScreen) {
     size_ = {display.width(), display.height()};
     position_ = {display.left, display.top};
@@ -79,9 +81,11 @@ void Form::show() {
 void Form::hide() {
   if (!visible_) return;
   visible_ = false;
+  layoutChanged();
   capture_ = nullptr;
   formCaptured_ = false;
   buttonsDown_ = 0;
+  reclaimFrameAreas(true);
   app_.backend().setVisible(window_, false);
   // The focus moves on also when the hide handler raises an error.
   struct FocusOnExit {
@@ -93,6 +97,7 @@ void Form::hide() {
 
 void Form::setShape(std::vector<Rect> rects) {
   shape_ = std::move(rects);
+  layoutChanged();
   app_.backend().setShape(window_, shape_);
   invalidateAll();
 }
@@ -124,7 +129,54 @@ Bitmap& Form::pixels() const {
     }
   }
   if (fresh) recomposeAll_ = true;
+  if (visible_ && (fresh || chosen->row(0) != framePixels_ || chosen->size() != framePixelsSize_)) {
+    ++frameGeneration_;
+    framePixels_ = chosen->empty() ? nullptr : chosen->row(0);
+    framePixelsSize_ = chosen->size();
+  }
   return *chosen;
+}
+
+bool Form::mayDrawInFrame(const Control& c) const {
+  if (!visible_ || !c.visible() || !bounds().covers(c.bounds()) || c.bounds().empty()) return false;
+  if (!shape_.empty() && !app_.backend().shapeSupported()) return false;  // paintOutsideShape
+  // Painted later: the plain controls after it and every windowed one (after all plain ones).
+  bool after = false;
+  for (const auto& o : controls_) {
+    if (o.get() == &c) {
+      after = true;
+      continue;
+    }
+    const bool later = c.windowed() ? after && o->windowed() : after || o->windowed();
+    if (later && o->visible() && !o->bounds().intersect(c.bounds()).empty()) return false;
+  }
+  return true;
+}
+
+uint64_t Form::currentFrameGeneration() {
+  if (visible_) pixels();
+  return frameGeneration_;
+}
+
+Bitmap Form::frameArea(Control& c) {
+  if (!mayDrawInFrame(c)) return Bitmap();
+  Bitmap& frame = pixels();
+  if (std::find(drawingInFrame_.begin(), drawingInFrame_.end(), &c) == drawingInFrame_.end())
+    drawingInFrame_.push_back(&c);
+  return Bitmap::view(frame, c.bounds());
+}
+
+void Form::reclaimFrameAreas(bool all) {
+  // Each one was found free to draw in the frame when it was handed its area, and again at
+  // the last check: unless the layout changed since, it still is.
+  const bool layoutAsChecked = layoutCheckedAt_ == layoutVersion_;
+  std::erase_if(drawingInFrame_, [&](Control* c) {
+    if (!c->ownsFrameArea()) return true;  // it left the frame by itself (a new picture)
+    if (!all && (layoutAsChecked || mayDrawInFrame(*c))) return false;
+    c->returnFramePixels();
+    return true;
+  });
+  layoutCheckedAt_ = layoutVersion_;
 }
 
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
@@ -134,6 +186,9 @@ void Form::update() {
   // (what changed meanwhile stays marked).
   if (!visible_ || app_.backend().windowCovered(window_)) return;
   Bitmap& frame = pixels();
+  // Before anything is painted over a control that draws in the frame, it takes its pixels
+  // back.
+  if (!drawingInFrame_.empty()) reclaimFrameAreas(false);
   if (recomposeAll_) {
     recomposeAll_ = false;
     invalidateAll();
@@ -166,6 +221,20 @@ void Form::repaint() {
 }
 
 void Form::compose(Bitmap& frame, const Rect& area) {
+  // A control that draws in the frame holds its part already, and nothing lies above it:
+  // only the rest of the area is composed.
+  for (Control* c : drawingInFrame_) {
+    const Rect own = c->bounds().intersect(area);
+    if (own.empty() || !c->ownsFrameArea()) continue;
+    const Rect rest[] = {{area.left, area.top, area.right, own.top},
+                         {area.left, own.bottom, area.right, area.bottom},
+                         {area.left, own.top, own.left, own.bottom},
+                         {own.right, own.top, area.right, own.bottom}};
+    for (const Rect& r : rest)
+      if (!r.empty()) compose(frame, r);
+    c->paint(frame, own);
+    return;
+  }
   std::vector<Control*>& order = composeScratch_;
   order.clear();
   for (Control* c : paintOrder_)

@@ -28,6 +28,7 @@ class Form {
     auto control = std::make_unique<T>(*this, std::move(name), bounds, std::forward<Args>(args)...);
     T& ref = *control;
     controls_.push_back(std::move(control));
+    layoutChanged();
     invalidate(ref.bounds());
     return ref;
   }
@@ -94,6 +95,23 @@ class Form {
   // What update() would compose now.
   const DirtyRegion& dirtyRegion() const { return dirty_; }
 
+  // --- for a control that draws straight into the frame (Image::drawsInFrame) ---
+  // The frame's pixels under `c`, as a view, or an empty bitmap when `c` may not own that
+  // part of the frame (mayDrawInFrame). While `c` owns it, the form paints nothing there
+  // but `c`, and calls c.returnFramePixels() before that stops being so (a control moved
+  // above it, the form hidden).
+  Bitmap frameArea(Control& c);
+  // Shown, inside the frame, with nothing painted above it: no control later in the paint
+  // order over it, no outline painted over it.
+  bool mayDrawInFrame(const Control& c) const;
+  // Changes whenever the frame's pixels are replaced: every view of the old ones is dead.
+  uint64_t frameGeneration() const { return frameGeneration_; }
+  // The same, after asking the display whether it replaced them since (a shown form).
+  uint64_t currentFrameGeneration();
+
+  // --- used by Control: a control was shown, hidden, moved or resized ---
+  void layoutChanged() { ++layoutVersion_; }
+
   // --- used by Application ---
   void handleEvent(const Event& e);
   Control* controlAt(Point p) const;
@@ -102,6 +120,8 @@ class Form {
  private:
   // The frame's pixels, made (or resized) when first needed: a window never shown costs none.
   Bitmap& pixels() const;
+  // Has the controls that may no longer draw in the frame take their pixels back.
+  void reclaimFrameAreas(bool all);
   Rect bounds() const { return {0, 0, size_.w, size_.h}; }
   void compose(Bitmap& frame, const Rect& area);
   void paintOutsideShape(Bitmap& frame, const Rect& area);
@@ -115,6 +135,15 @@ class Form {
   Size size_;
   mutable Bitmap frame_;  // unless the backend lends the window's own pixels
   mutable bool recomposeAll_ = false;  // the frame holds nothing composed yet
+  // Which pixels the frame was last (while shown), to tell when they are replaced.
+  mutable const Color* framePixels_ = nullptr;
+  mutable Size framePixelsSize_;
+  mutable uint64_t frameGeneration_ = 0;
+  std::vector<Control*> drawingInFrame_;  // controls handed a frameArea since
+  // Which controls may draw in the frame changes only with the layout: counted, so that a
+  // pass with the layout as it was checked last needs no walk over all controls.
+  uint64_t layoutVersion_ = 0;
+  uint64_t layoutCheckedAt_ = UINT64_MAX;
   bool presentAll_ = false;  // the display lost the window's pixels: show all of the frame again
   DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;

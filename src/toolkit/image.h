@@ -10,11 +10,15 @@
 // An empty box paints nothing. Drawing on an empty box first gives it a blank bitmap of its own
 // size; a box holding a decoded picture (PNG, JPEG, GIF) cannot be drawn on.
 // An animated picture plays while its window is shown, each box with its own frame position.
+// With drawsInFrame, drawing on the box goes straight into its window's frame wherever the
+// form lets it own that part (Form::mayDrawInFrame) and the drawing fills the box exactly:
+// what is drawn is then not copied again to be shown.
 #include <memory>
 #include <optional>
 
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
+#include "toolkit/frame_lease.h"
 #include "toolkit/picture.h"
 #include "toolkit/timer.h"
 
@@ -33,11 +37,12 @@ class Image : public Control {
   bool proportional = false;
   bool center = false;
   bool transparent = false;
+  bool drawsInFrame = false;
   void setAutoSize(bool on);
   void setStretch(bool on);
 
-  // Shares the box's pixels; a later drawing on the box leaves the picture as it was.
-  const Picture& picture() const { return picture_; }
+  // While the box draws in its frame, a copy of what it shows: the frame's pixels change.
+  const Picture& picture() const;
   // The pixels that drawing on the box writes, while it holds them (null otherwise).
   const Bitmap* drawnPixels() const { return own_ && own_ == picture_.shared() ? own_.get() : nullptr; }
   // Gives the box this picture (a copy that shares the pixels).
@@ -54,6 +59,8 @@ class Image : public Control {
 
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override;
+  void returnFramePixels() override;
+  bool ownsFrameArea() const override;
   // Changes with every new picture and every drawing on the box.
   uint64_t version() const { return version_; }
 
@@ -68,9 +75,18 @@ class Image : public Control {
   // Before the canvas writes: gives the box pixels of its own (a blank bitmap of its size when
   // empty, a copy when another picture shares them) and points the canvas at them.
   void makePixelsWritable();
+  // Moves the box's own pixels into the frame (drawsInFrame), and back into memory of its
+  // own; when the frame's pixels were replaced meanwhile, what they held is gone and the box
+  // starts blank.
+  void enterFrame();
+  void leaveFrame();
+  void boundsChanged() override;
 
   Picture picture_;
   std::shared_ptr<Bitmap> own_;  // writable pixels while the box holds a plain bitmap
+  FrameLease lease_;             // while held, own_ is a view of the frame
+  mutable Picture snapshot_;     // what picture() hands out meanwhile, of this version:
+  mutable uint64_t snapshotVersion_ = ~uint64_t(0);
   // Created once and kept: callers may hold on to it across picture changes; its pen, brush
   // and font stay.
   std::optional<Canvas> canvas_;

@@ -27,6 +27,7 @@ PaintBox::PaintBox(Form& form, std::string name, Rect bounds)
 Canvas& PaintBox::canvas() {
   if (!canvas_) {
     canvas_ = std::make_unique<Canvas>(surface_);
+    canvas_->beforeWrite = [this] { followFrame(); };
     canvas_->onChange = [this](const Rect& changed) {
       // The first drawing replaces what lay beneath in all of the box; later ones only where
       // they changed it.
@@ -37,8 +38,28 @@ Canvas& PaintBox::canvas() {
   return *canvas_;
 }
 
+bool PaintBox::ownsFrameArea() const {
+  // Until something is drawn the box shows what lies beneath: that is painted there.
+  return drawn_ && lease_.alive(form());
+}
+
+void PaintBox::followFrame() {
+  // Whether another control now lies over the box the form sees to before it composes.
+  if (lease_.held() && !lease_.current(form())) leaveFrame();
+  // Only once something is drawn: before that the frame there shows what lies beneath.
+  if (!drawsInFrame || lease_.held() || !drawn_) return;
+  if (std::optional<Bitmap> view = lease_.take(*this, surface_)) surface_ = std::move(*view);
+}
+
+void PaintBox::leaveFrame() {
+  if (lease_.held()) surface_ = lease_.giveBack(*this, surface_);
+}
+
+void PaintBox::returnFramePixels() { leaveFrame(); }
+
 void PaintBox::windowRepainted() {
   if (!drawn_) return;
+  leaveFrame();
   drawn_ = false;
   // Back to the blank start, so that a drawing that copies only what changed writes it all.
   surface_ = Bitmap(width(), height());
@@ -46,7 +67,9 @@ void PaintBox::windowRepainted() {
 }
 
 void PaintBox::paint(Bitmap& frame, const Rect& clip) {
+  if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (!drawn_) return;
+  if (lease_.held() && surface_.row(0) == frame.row(top()) + left()) return;  // drawn there already
   Canvas c(frame);
   c.setClip(clip.intersect(bounds()));
   c.Draw(left(), top(), surface_);

@@ -6,6 +6,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/font.h"
+#include "toolkit/frame_lease.h"
 
 namespace tk {
 
@@ -27,19 +28,30 @@ class Label : public Control {
 };
 
 // A surface the program draws on directly. What was drawn stays until drawn over; before the
-// first drawing it shows what lies beneath.
+// first drawing it shows what lies beneath. With drawsInFrame it draws straight into its
+// window's frame wherever the form lets it own that part (as a picture box does, see
+// Image), and what it draws is not copied again to be shown.
 class PaintBox : public Control {
  public:
   PaintBox(Form& form, std::string name, Rect bounds);
+  bool drawsInFrame = false;
   Canvas& canvas();
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override { return drawn_ && bounds().covers(area); }
+  void returnFramePixels() override;
+  bool ownsFrameArea() const override;
   // It keeps no picture of what was drawn on it: after a repaint of the window it shows what
   // lies beneath until the next drawing, which covers the whole box again.
   void windowRepainted() override;
 
  private:
-  Bitmap surface_;
+  // Before each drawing: into the frame (drawsInFrame) or out of it when it is no longer ours.
+  void followFrame();
+  void leaveFrame();
+  void boundsChanged() override { leaveFrame(); }
+
+  Bitmap surface_;  // a view of the frame while lease_ is held
+  FrameLease lease_;
   std::unique_ptr<Canvas> canvas_;
   bool drawn_ = false;
 };
