@@ -6,6 +6,7 @@
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/image.h"
 #include "toolkit/image_list.h"
+#include "toolkit/label.h"
 
 namespace tk {
 namespace {
@@ -180,6 +181,72 @@ TEST_F(PictureBoxTest, AHeldCanvasNeverWritesIntoAPictureSharedSince) {
   EXPECT_EQ(b.picture().bitmap().pixel(0, 0), colors::gray);
   EXPECT_EQ(a.picture().bitmap().pixel(0, 0), colors::green);  // pen kept across the copy
   EXPECT_EQ(a.picture().bitmap().pixel(1, 1), colors::gray);
+}
+
+TEST_F(PictureBoxTest, APictureTakenFromTheBoxIsNotChangedByLaterDrawing) {
+  constexpr Color kInk = rgb(250, 10, 10);
+  Image& box = form.add<Image>("box", Rect::fromSize(10, 8, 20, 12));
+  Canvas& c = box.canvas();
+  c.brush.color = colors::black;
+  c.FillRect({0, 0, 20, 12});
+  c.SetPixel(3, 4, kInk);
+  form.update();
+  const Picture taken = box.picture();
+  c.SetPixel(7, 2, kInk);
+  form.update();
+  EXPECT_EQ(taken.bitmap().pixel(3, 4), kInk);
+  EXPECT_EQ(taken.bitmap().pixel(7, 2), colors::black);
+  EXPECT_EQ(box.picture().bitmap().pixel(7, 2), kInk);
+  const Bitmap& shown = backend.window(form.windowId())->frame;
+  EXPECT_EQ(shown.pixel(17, 10), kInk);
+  EXPECT_EQ(shown.pixel(13, 12), kInk);
+}
+
+TEST_F(PictureBoxTest, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenOnlyWhatChanged) {
+  constexpr Color kSkin = rgb(20, 40, 60), kSprite = rgb(0, 200, 0), kInk = rgb(250, 10, 10);
+  const Rect at = Rect::fromSize(10, 8, 20, 12);
+  auto& skin = form.add<Image>("skin", Rect::fromSize(0, 0, 100, 80));
+  skin.setPicture(Picture(Bitmap(100, 80, kSkin), PictureFormat::Bitmap));
+  auto& box = form.add<PaintBox>("box", at);
+  auto& sprite = form.add<Image>("sprite", Rect::fromSize(0, 0, 4, 4));
+  sprite.setPicture(Picture(Bitmap(4, 4, kSprite), PictureFormat::Bitmap));
+  form.update();
+  const Bitmap& shown = backend.window(form.windowId())->frame;
+  const auto in = [&](int x, int y) { return shown.pixel(at.left + x, at.top + y); };
+  EXPECT_EQ(in(3, 4), kSkin);
+
+  box.canvas().SetPixel(3, 4, kInk);  // the rest of the box is its blank surface now
+  form.update();
+  EXPECT_EQ(in(3, 4), kInk);
+  EXPECT_EQ(in(0, 0), colors::white);
+  EXPECT_EQ(in(19, 11), colors::white);
+  EXPECT_EQ(shown.pixel(at.right, at.bottom), kSkin);
+  int64_t before = backend.presentedPixels;
+  box.canvas().SetPixel(5, 6, kInk);
+  form.update();
+  EXPECT_EQ(backend.presentedPixels - before, 1);
+  EXPECT_EQ(in(5, 6), kInk);
+
+  // A control moved over it lies above it; the box goes on drawing beneath.
+  sprite.setBounds(Rect::fromSize(25, 15, 4, 4));
+  form.update();
+  before = backend.presentedPixels;
+  box.canvas().SetPixel(16, 8, kInk);  // under the sprite
+  form.update();
+  EXPECT_EQ(backend.presentedPixels - before, 1);
+  box.canvas().SetPixel(1, 1, kInk);
+  form.update();
+  EXPECT_EQ(in(1, 1), kInk);
+  EXPECT_EQ(shown.pixel(26, 16), kSprite);
+  EXPECT_EQ(shown.pixel(25, 14), colors::white);
+
+  // Composed again in full, the window shows the same.
+  const Bitmap pieces = shown;
+  form.invalidateAll();
+  form.update();
+  EXPECT_EQ(shown, pieces);
+  EXPECT_EQ(in(3, 4), kInk);
+  EXPECT_EQ(in(5, 6), kInk);
 }
 
 TEST_F(PictureBoxTest, CanvasStateSurvivesAScaledPaint) {
