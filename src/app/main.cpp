@@ -7,13 +7,13 @@
 #include <system_error>
 
 #include "app/command_line.h"
-#include "desktop/mpris_sdbus.h"
+#include "app/program.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_sdl.h"
 #include "audio/module_preload.h"
+#include "desktop/mpris_sdbus.h"
 #include "main/catalogue.h"
 #include "main/content_paths.h"
-#include "app/program.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl/sdl_backend.h"
 

@@ -143,8 +143,10 @@ bool SdlAudioOutput::open(RenderSource& source) {
   close();
   if (const std::string unknown = unknownNamedDrivers(); !unknown.empty()) {
     if (!reported_)
-      std::fprintf(stderr, "kryla-artpack: no sound device could be opened (no audio driver '%s'): music is off\n",
-                   unknown.c_str());
+      std::fprintf(
+          stderr,
+          "kryla-artpack: no sound device could be opened (no audio driver '%s'): music is off\n",
+          unknown.c_str());
     reported_ = true;
     return false;
   }
@@ -216,8 +218,7 @@ void SdlAudioOutput::keep() {
 void SdlAudioOutput::report(const char* what, const char* reason) {
   if (reason)
     std::fprintf(stderr, "kryla-artpack: %s (%s): music is off until one answers\n", what, reason);
-  else
-    std::fprintf(stderr, "kryla-artpack: %s: music is off until one answers\n", what);
+  else std::fprintf(stderr, "kryla-artpack: %s: music is off until one answers\n", what);
 }
 
 void SdlAudioOutput::callback(void* self, uint8_t* stream, int bytes) {

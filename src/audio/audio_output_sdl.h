@@ -53,8 +53,8 @@ class SdlAudioOutput : public AudioOutput {
 
   RenderSource* source_ = nullptr;
   std::mutex renderLock_;
-  FadeIn fadeIn_;           // under renderLock_
-  bool rendered_ = false;   // under renderLock_: the mix has begun
+  FadeIn fadeIn_;          // under renderLock_
+  bool rendered_ = false;  // under renderLock_: the mix has begun
 
   std::unique_ptr<SdlDevice> sdl_;
   std::thread keeper_;

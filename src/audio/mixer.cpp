@@ -27,14 +27,15 @@ bool Mixer::add(std::unique_ptr<Voice> v) {
 }
 
 std::unique_ptr<Voice> Mixer::remove(Handle h) {
-  auto it = std::find_if(voices_.begin(), voices_.end(),
-                         [h](const auto& v) { return v->handle == h; });
+  auto it =
+      std::find_if(voices_.begin(), voices_.end(), [h](const auto& v) { return v->handle == h; });
   if (it == voices_.end()) return nullptr;
   auto v = std::move(*it);
   voices_.erase(it);
   // The slot whose fade is nearest its end makes room.
-  auto slot = std::min_element(parting_.begin(), parting_.end(),
-                               [](const Parting& a, const Parting& b) { return a.tail.left() < b.tail.left(); });
+  auto slot = std::min_element(
+      parting_.begin(), parting_.end(),
+      [](const Parting& a, const Parting& b) { return a.tail.left() < b.tail.left(); });
   *slot = Parting{v->takeTail(), v->curL, v->curR};
   return v;
 }

@@ -13,9 +13,9 @@ namespace audio {
 
 // How the load flags shape the module's sound (libopenmpt render settings).
 struct ModuleRenderSettings {
-  int repeatCount = 0;        // -1 loops for ever
-  int volumeRamping = -1;     // libopenmpt: -1 its default, 0 off, 1..10 softer
-  int stereoSeparation = 100; // percent, 0..200
+  int repeatCount = 0;         // -1 loops for ever
+  int volumeRamping = -1;      // libopenmpt: -1 its default, 0 off, 1..10 softer
+  int stereoSeparation = 100;  // percent, 0..200
   bool amigaResampler = false;
 };
 ModuleRenderSettings moduleSettingsFor(uint32_t flags, bool isAmigaMod);

@@ -64,7 +64,8 @@ FadeTail Voice::takeTail() {
 
 int Voice::readLive(float* s, int frames) noexcept {
   int got = std::min(frames, replayFrames_ - replayPos_);
-  std::copy_n(replay_.data() + size_t(replayPos_) * kOutputChannels, size_t(got) * kOutputChannels, s);
+  std::copy_n(replay_.data() + size_t(replayPos_) * kOutputChannels, size_t(got) * kOutputChannels,
+              s);
   replayPos_ += got;
   if (got < frames) got += channel->read(s + size_t(got) * kOutputChannels, frames - got);
   if (got > 0) atStart_ = false;

@@ -40,8 +40,8 @@ void Starfield::ResetStar(int i) {
   const int w = CanvasSize.w, h = CanvasSize.h;
   TStar& s = Stars[i];
   // Two draws, X first.
-  s.X = (*random_)(w) - w / 2;
-  s.Y = (*random_)(h) - h / 2;
+  s.X = (*random_)(w)-w / 2;
+  s.Y = (*random_)(h)-h / 2;
   s.Z = 256;
 }
 
@@ -110,7 +110,8 @@ void Starfield::FillBlackOutsideTexts(tk::Bitmap& px, const tk::Rect& area) cons
   for (const tk::Rect& cell : LastTextCell)
     if (const tk::Rect part = cell.intersect(area); !part.empty()) over[n++] = part;
   for (size_t i = 1; i < n; ++i)  // at most six: sorted in place
-    for (size_t j = i; j > 0 && over[j].left < over[j - 1].left; --j) std::swap(over[j], over[j - 1]);
+    for (size_t j = i; j > 0 && over[j].left < over[j - 1].left; --j)
+      std::swap(over[j], over[j - 1]);
   for (int y = area.top; y < area.bottom; ++y) {
     tk::Color* row = px.row(y);
     int x = area.left;  // left of x: filled or under a text
@@ -132,7 +133,8 @@ void Starfield::Render(tk::Bitmap& px, const std::vector<tk::Rect>& changes, boo
     // the texts' old places where no text lies now, and the old streaks; a pixel shared with
     // a streak or a text of this frame is drawn again below.
     for (size_t t = 0; t < cells_.size(); ++t)
-      if (shownCells_[t] != LastTextCell[t]) FillBlackOutsideTexts(px, shownCells_[t].intersect(clip));
+      if (shownCells_[t] != LastTextCell[t])
+        FillBlackOutsideTexts(px, shownCells_[t].intersect(clip));
     for (int i = 1; i <= kStarCount; ++i) {
       Streak erased = shownStreaks_[i];
       erased.color = tk::colors::black;
@@ -203,7 +205,7 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   PlaceText(kAnimations, 10, RoundEven(8 * std::sin(phi + kPi)) + CreditsDrop + 150, 12,
             tk::colors::silver, release::kCreditAnimations);
   PlaceText(kMainTheme, 125, RoundEven(8 * std::cos(phi)) + CreditsDrop + 190, 12,
-           tk::colors::silver, release::kCreditMainTheme);
+            tk::colors::silver, release::kCreditMainTheme);
   PlaceText(kMarquee, MarqueeX, 260, 8, tk::colors::white, release::kMarquee);
 
   // 3. Into the box, where this frame differs from the one it shows; the window composes the
@@ -217,7 +219,8 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   // Drawn in the window's frame, the box's pixels cost nothing to compose: what a rectangle
   // more costs (a pass, a search, a clip rectangle for the X server) then outweighs the
   // server's copy of the pixels between the stars, by measurement, up to whole box.
-  const long rectCost = imgbox.ownsFrameArea() ? kInFrameRectCost : tk::DirtyRegion::kComposeRectCost;
+  const long rectCost = imgbox.ownsFrameArea() ? kInFrameRectCost
+                                               : tk::DirtyRegion::kComposeRectCost;
   const std::vector<tk::Rect> changes = Changes(fresh, clip, rectCost);
   Render(px, changes, fresh, clip);
   for (const tk::Rect& r : changes) box.markChanged(r);

@@ -18,28 +18,28 @@
 #include <optional>
 #include <string_view>
 
+#include "decor/streak.h"
+#include "decor/tile_cover.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
 #include "toolkit/random.h"
 #include "toolkit/state_fields.h"
-#include "decor/streak.h"
-#include "decor/tile_cover.h"
 
 namespace artpack {
 
 struct TStar {
-  int32_t X, Y, Z;            // place relative to the centre at depth 256; depth
-  int32_t ScreenX, ScreenY;   // projected point after this frame's step
-  int32_t PrevX, PrevY;       // projected point before this frame's step
+  int32_t X, Y, Z;           // place relative to the centre at depth 256; depth
+  int32_t ScreenX, ScreenY;  // projected point after this frame's step
+  int32_t PrevX, PrevY;      // projected point before this frame's step
 };
 
 // What the last frame did, for tests and the scripted runner.
 struct StarfieldCounters {
-  int64_t Frames = 0;          // frames drawn since InitStarfield
-  int StarsShown = 0;          // stars that got their line in the last frame
-  int StarsRespawned = 0;      // stars re-spawned during the last frame
-  double CreditPhase = 0;      // the animation variables as they are now (after the advance)
+  int64_t Frames = 0;      // frames drawn since InitStarfield
+  int StarsShown = 0;      // stars that got their line in the last frame
+  int StarsRespawned = 0;  // stars re-spawned during the last frame
+  double CreditPhase = 0;  // the animation variables as they are now (after the advance)
   int32_t MarqueeX = 0;
   int32_t CreditsDrop = 0;
   int32_t TitleDrop = 0;
@@ -77,7 +77,7 @@ class Starfield {
   tk::Size CanvasSize;
   // Keeps brush, pen and font between frames; renders the text cells.
   std::optional<tk::Canvas> StarCanvasSurface;
-  std::array<TStar, kStarCount + 1> Stars{};     // numbered 1..100; element 0 unused
+  std::array<TStar, kStarCount + 1> Stars{};  // numbered 1..100; element 0 unused
   int32_t StarSpeed = 2;
   double CreditPhase = 90.0;
   int32_t MarqueeX = 480;
@@ -108,9 +108,9 @@ class Starfield {
   static constexpr long kInFrameRectCost = 4096;
 
   tk::Random* random_ = nullptr;
-  mutable TileGrid tiles_;                  // Changes' scratch grid
-  tk::Bitmap cellScratch_;                  // the canvas's target before any text is rendered
-  std::array<tk::Bitmap, 6> cells_;         // each text, finished on its black cell
+  mutable TileGrid tiles_;                        // Changes' scratch grid
+  tk::Bitmap cellScratch_;                        // the canvas's target before any text is rendered
+  std::array<tk::Bitmap, 6> cells_;               // each text, finished on its black cell
   std::array<Streak, kStarCount + 1> streaks_{};  // this frame's
   std::array<Streak, kStarCount + 1> shownStreaks_{};  // the ones the box holds
   std::array<tk::Rect, 6> shownCells_{};

@@ -23,8 +23,14 @@ void WalkStreak(const Streak& s, F&& plot) {
   while (x != s.to.x || y != s.to.y) {
     plot(x, y);
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 

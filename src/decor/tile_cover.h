@@ -13,8 +13,8 @@ namespace artpack {
 
 struct TileGrid {
   int cols = 0, rows = 0;
-  int tile = 1;                  // side of a tile, in pixels
-  std::vector<uint8_t> marked;   // cols * rows, row by row; non-zero: marked
+  int tile = 1;                 // side of a tile, in pixels
+  std::vector<uint8_t> marked;  // cols * rows, row by row; non-zero: marked
 };
 
 // Rectangles in pixels (tile units times `tile`) that together cover every marked tile and

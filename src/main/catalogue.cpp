@@ -58,8 +58,8 @@ std::vector<std::string> BuildFileList(const std::string& folder,
 
 Catalogue BuildCatalogue(const std::string& programFolder) {
   Catalogue c;
-  c.MusicFiles = BuildFileList(programFolder + nativeFolder(kMusicFolder),
-                               {"XM", "MOD", "IT", "S3M", "MP3"});
+  c.MusicFiles =
+      BuildFileList(programFolder + nativeFolder(kMusicFolder), {"XM", "MOD", "IT", "S3M", "MP3"});
   c.GfxFiles = BuildFileList(programFolder + nativeFolder(kGfxFolder), {"PNG", "JPG", "GIF"});
   c.AsciiFiles = BuildFileList(programFolder + nativeFolder(kAsciiFolder), {"PNG"});
   for (size_t i = 0; i < c.MusicFiles.size(); ++i)

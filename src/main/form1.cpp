@@ -104,14 +104,19 @@ void TForm1::wireHandlers() {
     part->onMouseDown = [this](tk::MouseButton b, tk::Point p) { skinMouseDown(b, p); };
     part->onMouseMove = [this](tk::Point p) { skinMouseMove(p); };
   }
-  const std::pair<tk::Image*, tk::Image*> hover[] = {{btnprev, btnprevh}, {btnplay, btnplayh},
-                                                     {btnpause, btnpauseh}, {btnstop, btnstoph},
+  const std::pair<tk::Image*, tk::Image*> hover[] = {{btnprev, btnprevh},
+                                                     {btnplay, btnplayh},
+                                                     {btnpause, btnpauseh},
+                                                     {btnstop, btnstoph},
                                                      {btnnext, btnnexth}};
-  for (auto [button, twin] : hover) button->onMouseMove = [this, twin = twin](tk::Point) { HighlightOnly(twin); };
+  for (auto [button, twin] : hover)
+    button->onMouseMove = [this, twin = twin](tk::Point) { HighlightOnly(twin); };
 
   const std::pair<std::pair<tk::Image*, tk::Image*>, void (TForm1::*)()> clicks[] = {
-      {{btnprev, btnprevh}, &TForm1::btnprevClick},   {{btnplay, btnplayh}, &TForm1::btnplayClick},
-      {{btnpause, btnpauseh}, &TForm1::btnpauseClick}, {{btnstop, btnstoph}, &TForm1::btnstopClick},
+      {{btnprev, btnprevh}, &TForm1::btnprevClick},
+      {{btnplay, btnplayh}, &TForm1::btnplayClick},
+      {{btnpause, btnpauseh}, &TForm1::btnpauseClick},
+      {{btnstop, btnstoph}, &TForm1::btnstopClick},
       {{btnnext, btnnexth}, &TForm1::btnnextClick}};
   for (auto [pair, handler] : clicks) {
     pair.first->onClick = [this, handler = handler] { (this->*handler)(); };

@@ -55,10 +55,10 @@ class TForm1 : public tk::Form, public ViewerLink, public MediaTransport, privat
   int SkinRegionSubtractions = 0;
 
   // --- the parts that hold the window's state ---
-  Player player;    // the music list, the transport and the channels
+  Player player;           // the music list, the transport and the channels
   Browser browser{*this};  // the picture and text-art lists, what the list and preview show
-  Starfield starfield;  // the credits screen in the preview
-  Scenes scenes;    // the sprite counters of the window scenes
+  Starfield starfield;     // the credits screen in the preview
+  Scenes scenes;           // the sprite counters of the window scenes
 
   // --- the ticker, the volume bar and the analyser ---
   int TickerDelay = 0;

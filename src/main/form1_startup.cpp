@@ -12,21 +12,21 @@
 namespace artpack {
 
 void TForm1::FormCreate() {
-  LoadSkinPictures();                                         // 1
-  ApplySkinRegion();                                          // 2
-  if (FileExists(ContentPath(kMusicFolder, kThemeName)))      // 4
+  LoadSkinPictures();                                     // 1
+  ApplySkinRegion();                                      // 2
+  if (FileExists(ContentPath(kMusicFolder, kThemeName)))  // 4
     StartPlayer();
-  app().setTitle("[KRYLA Artpack #2]");                       // 5
+  app().setTitle("[KRYLA Artpack #2]");                                 // 5
   starfield.InitStarfield(app().random(), app().backend().clockSeed(),  // 6
                           imgbox->width(), imgbox->height());
-  tk::Canvas& preview = imgbox->canvas();                     // 7
+  tk::Canvas& preview = imgbox->canvas();  // 7
   preview.pen.color = tk::colors::black;
   preview.brush.color = tk::colors::black;
   preview.Rectangle(0, 0, imgbox->width(), imgbox->height());
-  DrawVolumeBar(90);                                          // 8
-  FillCatalogue();                                            // 9
-  RegisterCursors();                                          // 10
-  DrawFirstPauseTargets();                                    // 11
+  DrawVolumeBar(90);        // 8
+  FillCatalogue();          // 9
+  RegisterCursors();        // 10
+  DrawFirstPauseTargets();  // 11
 }
 
 void TForm1::LoadSkinPictures() {

@@ -13,8 +13,7 @@ size_t firstCharLength(const std::string& s) { return tk::nextUtf8(s, 0).length;
 }  // namespace
 
 tk::StateFields TForm1::StateFields() const {
-  return {tk::field("TickerDelay", TickerDelay),
-          tk::field("VolumeDragging", VolumeDragging)};
+  return {tk::field("TickerDelay", TickerDelay), tk::field("VolumeDragging", VolumeDragging)};
 }
 
 // A new text stands still for 11 ticks, then moves one character left per tick, its start

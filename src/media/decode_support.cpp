@@ -27,7 +27,8 @@ void checkPictureSize(const char* format, int64_t width, int64_t height) {
 void checkFullSize(const char* format, int64_t width, int64_t height) {
   checkPictureSize(format, width, height);
   if (width * height > kMaxFullPixels)
-    fail(format, "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    fail(format,
+         "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
 }
 
 void checkDecodeSize(const char* format, tk::Size natural, tk::Size target) {

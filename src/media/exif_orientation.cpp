@@ -15,10 +15,12 @@ struct TiffReader {
 
   bool has(size_t at, size_t n) const { return at <= tiff.size() && n <= tiff.size() - at; }
   uint16_t u16(size_t at) const {
-    return bigEndian ? uint16_t(tiff[at] << 8 | tiff[at + 1]) : uint16_t(tiff[at] | tiff[at + 1] << 8);
+    return bigEndian ? uint16_t(tiff[at] << 8 | tiff[at + 1])
+                     : uint16_t(tiff[at] | tiff[at + 1] << 8);
   }
   uint32_t u32(size_t at) const {
-    return bigEndian ? uint32_t(u16(at)) << 16 | u16(at + 2) : u16(at) | uint32_t(u16(at + 2)) << 16;
+    return bigEndian ? uint32_t(u16(at)) << 16 | u16(at + 2)
+                     : u16(at) | uint32_t(u16(at + 2)) << 16;
   }
 };
 
@@ -27,10 +29,10 @@ struct Turn {
   bool swap, mirrorX, mirrorY;
 };
 constexpr Turn kTurns[9] = {
-    {false, false, false},                                               // (unused)
-    {false, false, false}, {false, true, false}, {false, true, true},    // 1 2 3
-    {false, false, true},  {true, false, false}, {true, false, true},    // 4 5 6
-    {true, true, true},    {true, true, false},                          // 7 8
+    {false, false, false},                                             // (unused)
+    {false, false, false}, {false, true, false}, {false, true, true},  // 1 2 3
+    {false, false, true},  {true, false, false}, {true, false, true},  // 4 5 6
+    {true, true, true},    {true, true, false},                        // 7 8
 };
 
 }  // namespace

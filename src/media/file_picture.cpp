@@ -37,7 +37,8 @@ class FilePicture : public tk::PictureSource {
         // Decoded once already, so this is a size over the budget: make do with what we hold.
       }
     }
-    if (!largest_) return keep(std::make_shared<const tk::Bitmap>(size.w, size.h, tk::colors::black));
+    if (!largest_)
+      return keep(std::make_shared<const tk::Bitmap>(size.w, size.h, tk::colors::black));
     return keep(std::make_shared<const tk::Bitmap>(tk::scalePicture(*largest_, size.w, size.h)));
   }
 
@@ -54,8 +55,8 @@ class FilePicture : public tk::PictureSource {
   }
 
   const std::shared_ptr<const tk::Bitmap>& keep(std::shared_ptr<const tk::Bitmap> b) const {
-    if (!largest_ || int64_t(b->width()) * b->height() >
-                         int64_t(largest_->width()) * largest_->height())
+    if (!largest_ ||
+        int64_t(b->width()) * b->height() > int64_t(largest_->width()) * largest_->height())
       largest_ = b;
     last_ = std::move(b);
     return last_;

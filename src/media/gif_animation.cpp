@@ -117,8 +117,8 @@ std::unique_ptr<tk::PictureAnimation> animateGif(std::shared_ptr<const Bytes> by
   try {
     const gif::GifFile header(*bytes);
     if (header.screen() != natural) return nullptr;
-    auto animation =
-        std::make_unique<GifAnimation>(std::move(bytes), natural, header.background(), outline.loopCount);
+    auto animation = std::make_unique<GifAnimation>(std::move(bytes), natural, header.background(),
+                                                    outline.loopCount);
     if (!animation->start()) return nullptr;
     return animation;
   } catch (const std::exception&) {

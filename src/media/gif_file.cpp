@@ -52,8 +52,8 @@ int rowAt(int i, int height, bool interlaced) {
   if (!interlaced) return i;
   static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
   for (int pass = 0; pass < 4; ++pass) {
-    const int rows =
-        height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+    const int rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass]
+                                           : 0;
     if (i < rows) return kStart[pass] + i * kStep[pass];
     i -= rows;
   }
@@ -137,8 +137,7 @@ bool GifFile::readImageDesc(size_t descriptorAt) {
   const int own = lzwCodeSize(descriptorAt, codeSizeAt);
   if (own < 0) return false;
   if (own == 0) return check(DGifGetImageDesc(gif_));
-  if (DGifGetImageDesc(gif_) == GIF_OK || source_->pos != codeSizeAt + 1)
-    return check(GIF_ERROR);
+  if (DGifGetImageDesc(gif_) == GIF_OK || source_->pos != codeSizeAt + 1) return check(GIF_ERROR);
   lzw_.emplace(source_->data, source_->pos, own);
   return true;
 }

@@ -3,7 +3,8 @@
 // scaler brings to the exact size shown. EXIF orientation turns the result upright.
 // Warnings (damaged or cut-off scan data) keep the picture; in a single-scan file, rows that
 // come after the data ran out are black.
-#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdio>  // jpeglib.h needs FILE and size_t
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -22,8 +23,8 @@ namespace {
 
 constexpr const char* kFormat = "JPEG";
 // Bytes B,G,R,X (or X,R,G,B on a big-endian machine) form the word 0xXXRRGGBB.
-constexpr J_COLOR_SPACE kWordSpace =
-    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+constexpr J_COLOR_SPACE kWordSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRX
+                                                                                : JCS_EXT_XRGB;
 // More scans than this is a hostile file, not a picture.
 constexpr int kMaxScans = 500;
 
@@ -137,7 +138,9 @@ void checkSignature(std::span<const uint8_t> data) {
 struct Header {
   tk::Size stored;  // as the file stores it
   int orientation = 1;
-  tk::Size upright() const { return detail::swapsSides(orientation) ? tk::Size{stored.h, stored.w} : stored; }
+  tk::Size upright() const {
+    return detail::swapsSides(orientation) ? tk::Size{stored.h, stored.w} : stored;
+  }
 };
 
 Header readHeader(JpegReader& reader) {
@@ -195,7 +198,8 @@ tk::Bitmap decodeJpegAt(std::span<const uint8_t> data, tk::Size target) {
   JpegReader reader(data);
   const Header header = readHeader(reader);
   checkDecodeSize(kFormat, header.upright(), target);
-  const tk::Size storedTarget = swapsSides(header.orientation) ? tk::Size{target.h, target.w} : target;
+  const tk::Size storedTarget = swapsSides(header.orientation) ? tk::Size{target.h, target.w}
+                                                               : target;
 
   auto& info = reader.info();
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -216,8 +220,7 @@ tk::Bitmap decodeJpegAt(std::span<const uint8_t> data, tk::Size target) {
     if (!reader.readRow(bytes.data())) break;
     // Rows made up after the data ended are filler, not picture.
     if (singleScan && ranOutBefore) break;
-    if (cmyk)
-      cmykToRgb(bytes.data(), row.data(), decoded.w);
+    if (cmyk) cmykToRgb(bytes.data(), row.data(), decoded.w);
     else
       for (int x = 0; x < decoded.w; ++x) {
         tk::Color c;

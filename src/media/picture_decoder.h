@@ -10,8 +10,8 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/bitmap.h"

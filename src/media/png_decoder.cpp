@@ -104,10 +104,8 @@ void applyTransforms(png_structp png, png_infop info, PngLayout& out) {
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   constexpr bool little = std::endian::native == std::endian::little;
-  if (little)
-    png_set_bgr(png);  // bytes B,G,R,A make the word 0xAARRGGBB
-  else
-    png_set_swap_alpha(png);  // bytes A,R,G,B make the word 0xAARRGGBB
+  if (little) png_set_bgr(png);  // bytes B,G,R,A make the word 0xAARRGGBB
+  else png_set_swap_alpha(png);  // bytes A,R,G,B make the word 0xAARRGGBB
   if (!out.hasAlpha) png_set_filler(png, 0xFF, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -176,7 +174,8 @@ void onRow(png_structp png, png_bytep newRow, png_uint_32 y, int) {
   ++sink->rowsSeen;
   if (sink->layout.interlaced) {
     png_progressive_combine_row(
-        png, reinterpret_cast<png_bytep>(sink->whole.data() + size_t(y) * sink->layout.width), newRow);
+        png, reinterpret_cast<png_bytep>(sink->whole.data() + size_t(y) * sink->layout.width),
+        newRow);
     return;
   }
   if (int64_t(y) != sink->scaler->rowsAdded()) return;  // rows arrive in order once each

@@ -4,7 +4,8 @@
 
 namespace artpack {
 
-TSpectrum::TSpectrum(int Width, int Height) : Buffer(Width, Height, tk::colors::black), canvas_(Buffer) {}
+TSpectrum::TSpectrum(int Width, int Height)
+    : Buffer(Width, Height, tk::colors::black), canvas_(Buffer) {}
 
 void TSpectrum::Draw(tk::Canvas& Target, const FftFrame& Frame, int X, int Y) {
   const int W = Buffer.width(), H = Buffer.height();

@@ -44,7 +44,8 @@ class RecordingEngine : public audio::AudioEngine {
 
  private:
   EngineCall& add(const char* op, audio::Handle h);
-  audio::Handle recordOpen(const char* op, const std::string& path, uint32_t flags, audio::Handle h);
+  audio::Handle recordOpen(const char* op, const std::string& path, uint32_t flags,
+                           audio::Handle h);
   audio::AudioEngine* inner_;  // may be null: then every open fails
   // The player keeps the last module and the last stream it opened: their handles name the
   // roles "music" and "stream" (also before the player's window exists).

@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/program.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
-#include "app/program.h"
 #include "main/media_controls.h"
 #include "runner/json_writer.h"
 #include "runner/png_writer.h"
@@ -63,9 +63,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
 }
 
 const std::map<std::string, tk::Key> kKeys = {
-    {"Esc", tk::Key::Escape}, {"Left", tk::Key::Left},   {"Right", tk::Key::Right},
-    {"Up", tk::Key::Up},      {"Down", tk::Key::Down},   {"Home", tk::Key::Home},
-    {"End", tk::Key::End},    {"PageUp", tk::Key::PageUp}, {"PageDown", tk::Key::PageDown},
+    {"Esc", tk::Key::Escape},    {"Left", tk::Key::Left},     {"Right", tk::Key::Right},
+    {"Up", tk::Key::Up},         {"Down", tk::Key::Down},     {"Home", tk::Key::Home},
+    {"End", tk::Key::End},       {"PageUp", tk::Key::PageUp}, {"PageDown", tk::Key::PageDown},
     {"Return", tk::Key::Return},
 };
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_output_headless.h"
-#include "app/program.h"
 #include "runner/soak_content.h"
 #include "runner/soak_invariants.h"
 #include "runner/soak_memory.h"
@@ -102,8 +102,8 @@ struct Session {
   std::unique_ptr<Program> program;
 };
 
-constexpr tk::Key kKeys[] = {tk::Key::Escape, tk::Key::Left,     tk::Key::Right, tk::Key::Up,
-                             tk::Key::Down,   tk::Key::Home,     tk::Key::End,   tk::Key::PageUp,
+constexpr tk::Key kKeys[] = {tk::Key::Escape,   tk::Key::Left,   tk::Key::Right, tk::Key::Up,
+                             tk::Key::Down,     tk::Key::Home,   tk::Key::End,   tk::Key::PageUp,
                              tk::Key::PageDown, tk::Key::Return, tk::Key::Other};
 constexpr char32_t kChars[] = {U'a', U'n', U'k', U'Z', U' ', U'.', U'1', U'\u00e9', U'\U0001F600'};
 
@@ -149,7 +149,8 @@ class Soak {
         if (i <= window) firstWindow.push_back(rss);
         if (i > options_.events - window) lastWindow.push_back(rss);
         if (breakdown && i <= window) firstBreakdowns.push_back(readMemoryBreakdown());
-        if (breakdown && i > options_.events - window) lastBreakdowns.push_back(readMemoryBreakdown());
+        if (breakdown && i > options_.events - window)
+          lastBreakdowns.push_back(readMemoryBreakdown());
       }
       if (options_.rssEvery > 0 && i % options_.rssEvery == 0)
         std::printf("soak: event %ld, RSS %ld KiB\n", i, rssKiB());
@@ -159,13 +160,15 @@ class Soak {
     }
     const long rssFirst = median(firstWindow), rssLast = median(lastWindow);
     const double growth = rssFirst ? 100.0 * double(rssLast - rssFirst) / double(rssFirst) : 0;
-    std::printf("soak: %ld events, seed %llu, %d restarts, %d content changes, %d error boxes, "
-                "%d viewer steps\n",
-                options_.events, static_cast<unsigned long long>(options_.seed), restarts_,
-                changes_, errorBoxes_, viewerSteps_);
-    std::printf("soak: RSS median over the first %ld events %ld KiB, over the last %ld events "
-                "%ld KiB (%+.1f %%); peak %ld KiB\n",
-                window, rssFirst, window, rssLast, growth, peakRssKiB());
+    std::printf(
+        "soak: %ld events, seed %llu, %d restarts, %d content changes, %d error boxes, "
+        "%d viewer steps\n",
+        options_.events, static_cast<unsigned long long>(options_.seed), restarts_, changes_,
+        errorBoxes_, viewerSteps_);
+    std::printf(
+        "soak: RSS median over the first %ld events %ld KiB, over the last %ld events "
+        "%ld KiB (%+.1f %%); peak %ld KiB\n",
+        window, rssFirst, window, rssLast, growth, peakRssKiB());
     if (breakdown) {
       std::printf("soak: medians over the first %ld events: %s\n", window,
                   describeMemory(median(firstBreakdowns)).c_str());
@@ -201,7 +204,9 @@ class Soak {
       const auto& c = f->controls()[size_t(pick(int(f->controls().size())))];
       // The close mark ends the program: aimed at rarely, so that one run lasts a while.
       const bool closes = c.get() == session_->program->form1->shutd;
-      if (c->visible() && (!closes || pick(10) == 0) && c->bounds().width() > 0 && c->bounds().height() > 0) r = c->bounds();
+      if (c->visible() && (!closes || pick(10) == 0) && c->bounds().width() > 0 &&
+          c->bounds().height() > 0)
+        r = c->bounds();
     } else {
       r = {r.left - 8, r.top - 8, r.right + 8, r.bottom + 8};
     }
@@ -326,8 +331,9 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   artpack::soak::Options options;
   if (!artpack::soak::parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: artpack-soak [--events N] [--seed N] [--artpack DIR] "
-                         "[--max-rss-growth PERCENT] [--rss-every N] [--memory-report N]\n");
+    std::fprintf(stderr,
+                 "usage: artpack-soak [--events N] [--seed N] [--artpack DIR] "
+                 "[--max-rss-growth PERCENT] [--rss-every N] [--memory-report N]\n");
     return 2;
   }
   namespace fs = std::filesystem;

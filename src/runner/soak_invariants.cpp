@@ -24,10 +24,12 @@ std::string listMatchesCatalogue(const TForm1& f) {
 
 std::string indexesInRange(const TForm1& f) {
   const int count = f.files->count();
-  if (f.files->itemIndex() < -1 || f.files->itemIndex() >= count) return "list selection out of range";
+  if (f.files->itemIndex() < -1 || f.files->itemIndex() >= count)
+    return "list selection out of range";
   if (f.files->topIndex() < 0 || f.files->topIndex() > std::max(0, count - 1))
     return "list top line out of range";
-  if (!inRangeOrZero(f.player.CurrentTrack, f.player.MusicFiles.size())) return "CurrentTrack out of range";
+  if (!inRangeOrZero(f.player.CurrentTrack, f.player.MusicFiles.size()))
+    return "CurrentTrack out of range";
   return "";
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "viewers/viewer_form.h"
 #include "toolkit/application.h"
+#include "viewers/viewer_form.h"
 
 namespace artpack::soak {
 

@@ -54,8 +54,8 @@ MemoryBreakdown parseSmaps(std::istream& in) {
     int pathAt = 0;
     char perms[8] = {};
     // A mapping's header: "start-end perms offset dev inode [path]".
-    if (std::sscanf(line.c_str(), "%" SCNx64 "-%" SCNx64 " %7s %*s %*s %*s %n", &start, &end,
-                    perms, &pathAt) == 3) {
+    if (std::sscanf(line.c_str(), "%" SCNx64 "-%" SCNx64 " %7s %*s %*s %*s %n", &start, &end, perms,
+                    &pathAt) == 3) {
       const bool isFile = pathAt > 0 && size_t(pathAt) < line.size() && line[size_t(pathAt)] == '/';
       current = kindOf(start, isFile);
     } else if (std::sscanf(line.c_str(), "Rss: %ld kB", &kib) == 1) {

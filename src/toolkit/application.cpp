@@ -144,7 +144,8 @@ void Application::fireDueTimers() {
   // A handful at most: an insertion sort keeps the creation order of equal times and, unlike
   // std::stable_sort, asks for no buffer on every pass.
   for (size_t i = 1; i < due.size(); ++i)
-    for (size_t j = i; j > 0 && due[j]->nextDue() < due[j - 1]->nextDue(); --j) std::swap(due[j], due[j - 1]);
+    for (size_t j = i; j > 0 && due[j]->nextDue() < due[j - 1]->nextDue(); --j)
+      std::swap(due[j], due[j - 1]);
   for (Timer* t : due) {
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
     guarded([&] { t->fireIfDue(now + timerSlack(*t)); });
@@ -223,8 +224,9 @@ void Application::showError(const std::string& message) {
   for (Form* f : forms_) f->cancelMouse();
   const std::string text = errorText(message);
   // An error that repeats while its box is still up (a timer raising every tick) is shown once.
-  if (errorBoxOpen() && (text == shownError_ ||
-                         std::find(pendingErrors_.begin(), pendingErrors_.end(), text) != pendingErrors_.end()))
+  if (errorBoxOpen() &&
+      (text == shownError_ ||
+       std::find(pendingErrors_.begin(), pendingErrors_.end(), text) != pendingErrors_.end()))
     return;
   messages_.push_back({title_, text});
   pendingErrors_.push_back(text);
@@ -233,7 +235,9 @@ void Application::showError(const std::string& message) {
 
 bool Application::errorBoxOpen() const { return errorDialog_ && errorDialog_->visible(); }
 
-WindowId Application::errorBoxWindow() const { return errorBoxOpen() ? errorDialog_->windowId() : 0; }
+WindowId Application::errorBoxWindow() const {
+  return errorBoxOpen() ? errorDialog_->windowId() : 0;
+}
 
 void Application::showNextError() {
   if (pendingErrors_.empty()) return;

@@ -68,7 +68,7 @@ class Bitmap {
   int w_ = 0, h_ = 0;
   int stride_ = 0;  // pixels from one row to the next: w_ unless a view says otherwise
   std::vector<Color, PixelAllocator<Color>> px_;  // the pixels, unless this is a view
-  Color* data_ = nullptr;   // px_.data() or the viewed pixels
+  Color* data_ = nullptr;                         // px_.data() or the viewed pixels
   std::vector<uint8_t> alpha_;
 };
 

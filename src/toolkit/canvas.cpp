@@ -107,8 +107,9 @@ void Canvas::LineTo(int x, int y) {
     const int64_t first = x0 == x1 ? y0 : x0, last = x0 == x1 ? y1 : x1;  // last excluded
     const int64_t lo64 = std::min(first, first < last ? last - 1 : last + 1);
     const int64_t hi64 = std::max(first, first < last ? last - 1 : last + 1);
-    const Rect run = x0 == x1 ? Rect{int(x0) - lo, int(lo64) - lo, int(x0) - lo + w, int(hi64) - lo + w}
-                              : Rect{int(lo64) - lo, int(y0) - lo, int(hi64) - lo + w, int(y0) - lo + w};
+    const Rect run = x0 == x1
+                         ? Rect{int(x0) - lo, int(lo64) - lo, int(x0) - lo + w, int(hi64) - lo + w}
+                         : Rect{int(lo64) - lo, int(y0) - lo, int(hi64) - lo + w, int(y0) - lo + w};
     fill(run, pen.color);
     pos_ = end;
     changed(run);
@@ -124,8 +125,14 @@ void Canvas::LineTo(int x, int y) {
     fill(dot, pen.color);
     dirty = dirty.unite(dot.intersect(a));
     const int64_t e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
   pos_ = end;
   changed(dirty);

@@ -65,10 +65,18 @@ class Control {
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control
   // without a painting of its own lets what lies beneath show again.
   virtual void windowRepainted() {}
-  virtual void mouseDown(MouseButton b, Point p) { if (onMouseDown) onMouseDown(b, p); }
-  virtual void mouseMove(Point p) { if (onMouseMove) onMouseMove(p); }
-  virtual void mouseUp(MouseButton b, Point p) { if (onMouseUp) onMouseUp(b, p); }
-  virtual void click() { if (onClick) onClick(); }
+  virtual void mouseDown(MouseButton b, Point p) {
+    if (onMouseDown) onMouseDown(b, p);
+  }
+  virtual void mouseMove(Point p) {
+    if (onMouseMove) onMouseMove(p);
+  }
+  virtual void mouseUp(MouseButton b, Point p) {
+    if (onMouseUp) onMouseUp(b, p);
+  }
+  virtual void click() {
+    if (onClick) onClick();
+  }
   // Keyboard and wheel, for a control that has the focus; true when handled.
   virtual bool keyDown(Key key) { return false; }
   virtual void keyChar(char32_t ch) {}

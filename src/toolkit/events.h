@@ -17,14 +17,14 @@ struct Event {
     MouseMove,
     MouseDown,
     MouseUp,
-    Wheel,     // `wheel` notches, positive away from the user
-    KeyDown,   // `key`
-    KeyChar,   // `ch`: a typed character (Esc arrives as 27, Return as 13)
-    Quit,      // the session asks the program to end
-    Close,     // the window manager (or Alt+F4) asks to close `window`
-    Expose,    // the window system lost the window's pixels: present everything again
+    Wheel,    // `wheel` notches, positive away from the user
+    KeyDown,  // `key`
+    KeyChar,  // `ch`: a typed character (Esc arrives as 27, Return as 13)
+    Quit,     // the session asks the program to end
+    Close,    // the window manager (or Alt+F4) asks to close `window`
+    Expose,   // the window system lost the window's pixels: present everything again
     AudioDeviceRemoved,
-    Ready,     // a watched file descriptor `fd` can be read (or written, when asked)
+    Ready,  // a watched file descriptor `fd` can be read (or written, when asked)
   };
   Type type = Type::MouseMove;
   WindowId window = 0;

@@ -9,8 +9,8 @@ namespace tk {
 
 struct Font {
   std::string face = "MS Sans Serif";
-  int sizePt = 8;       // used when heightPx is 0
-  int heightPx = 0;     // character height (em) in pixels; wins over sizePt when set
+  int sizePt = 8;    // used when heightPx is 0
+  int heightPx = 0;  // character height (em) in pixels; wins over sizePt when set
   bool bold = false;
   Color color = colors::black;
 

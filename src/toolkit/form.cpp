@@ -14,7 +14,9 @@ int buttonBit(MouseButton b) { return 1 << static_cast<int>(b); }
 }  // namespace
 
 Form::Form(Application& app, std::string name, Size clientSize)
-    : app_(app), name_(std::move(name)), size_{std::max(0, clientSize.w), std::max(0, clientSize.h)} {
+    : app_(app),
+      name_(std::move(name)),
+      size_{std::max(0, clientSize.w), std::max(0, clientSize.h)} {
   window_ = app_.backend().createWindow(clientSize);
   app_.addForm(this);
 }
@@ -274,8 +276,7 @@ Control* Form::controlAt(Point p) const {
   for (int pass = 1; pass >= 0; --pass)
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
       const Control* c = it->get();
-      if (c->visible() && c->windowed() == (pass == 1) && c->bounds().contains(p))
-        return it->get();
+      if (c->visible() && c->windowed() == (pass == 1) && c->bounds().contains(p)) return it->get();
     }
   return nullptr;
 }

@@ -63,7 +63,10 @@ class Form {
   void setShape(std::vector<Rect> rects);
   const std::vector<Rect>& shape() const { return shape_; }
 
-  void releaseCapture() { capture_ = nullptr; formCaptured_ = false; }
+  void releaseCapture() {
+    capture_ = nullptr;
+    formCaptured_ = false;
+  }
   // Forgets pressed buttons and capture: the release will never reach us (an error box took
   // the input in between).
   void cancelMouse() {
@@ -133,7 +136,7 @@ class Form {
   std::string name_;
   WindowId window_;
   Size size_;
-  mutable Bitmap frame_;  // unless the backend lends the window's own pixels
+  mutable Bitmap frame_;               // unless the backend lends the window's own pixels
   mutable bool recomposeAll_ = false;  // the frame holds nothing composed yet
   // Which pixels the frame was last (while shown), to tell when they are replaced.
   mutable const Color* framePixels_ = nullptr;

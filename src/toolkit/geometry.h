@@ -46,7 +46,9 @@ struct Rect {
 inline std::ostream& operator<<(std::ostream& os, const Point& p) {
   return os << "(" << p.x << ", " << p.y << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.w << " x " << s.h; }
+inline std::ostream& operator<<(std::ostream& os, const Size& s) {
+  return os << s.w << " x " << s.h;
+}
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << "(" << r.left << ", " << r.top << ") " << r.width() << " x " << r.height();
 }

@@ -44,8 +44,7 @@ Rect layoutPicture(int w, int h, int cw, int ch, bool stretch, bool proportional
   return Rect::fromSize(x, y, dw, dh);
 }
 
-Image::Image(Form& form, std::string name, Rect bounds)
-    : Control(form, std::move(name), bounds) {}
+Image::Image(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
 
 Image::~Image() = default;
 
@@ -83,8 +82,8 @@ void Image::startAnimation() {
     return;
   }
   if (!animationTimer_) {
-    animationTimer_ = std::make_unique<Timer>(form().app(), name() + ".animation",
-                                              animation_->delayMs(), false);
+    animationTimer_ =
+        std::make_unique<Timer>(form().app(), name() + ".animation", animation_->delayMs(), false);
     animationTimer_->onTimer = [this] { nextAnimationFrame(); };
   }
   animationTimer_->setEnabled(false);  // a new picture starts its first frame's full delay
@@ -109,8 +108,9 @@ const Picture& Image::picture() const {
   if (!lease_.held()) return picture_;
   if (snapshotVersion_ != version_ || !lease_.alive(form())) {
     // NOTE: a view of replaced frame pixels points at freed memory: what it held is gone.
-    snapshot_ = Picture(lease_.alive(form()) ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
-                        PictureFormat::Bitmap);
+    snapshot_ = Picture(
+        lease_.alive(form()) ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
+        PictureFormat::Bitmap);
     snapshotVersion_ = version_;
   }
   return snapshot_;
@@ -201,7 +201,9 @@ bool Image::opaqueOver(const Rect& area) const {
   // What is known of the pixels shown, without making any: a plain picture's own, a decoded
   // one's once painted at this size.
   const bool knownScaled = scaled_ && scaledVersion_ == version_ && scaled_->size() == dest.size();
-  const Bitmap* shown = picture_.shared() ? picture_.shared().get() : knownScaled ? scaled_.get() : nullptr;
+  const Bitmap* shown = picture_.shared() ? picture_.shared().get()
+                        : knownScaled     ? scaled_.get()
+                                          : nullptr;
   if (!shown || shown->hasAlpha()) return false;
   return dest.intersect(bounds()).covers(area);
 }
@@ -220,7 +222,8 @@ void Image::paint(Bitmap& frame, const Rect& clip) {
   const Color key = keyed ? picture_.bitmap().pixel(0, picture_.height() - 1) : 0;
   const bool alpha = src.hasAlpha();
   // Drawn in the frame already: these are the very pixels.
-  if (src.row(area.top - dest.top) + (area.left - dest.left) == frame.row(area.top) + area.left) return;
+  if (src.row(area.top - dest.top) + (area.left - dest.left) == frame.row(area.top) + area.left)
+    return;
   for (int y = area.top; y < area.bottom; ++y) {
     const Color* s = src.row(y - dest.top);  // column x of the frame is s[x - dest.left]
     Color* d = frame.row(y);

@@ -44,7 +44,9 @@ class Image : public Control {
   // While the box draws in its frame, a copy of what it shows: the frame's pixels change.
   const Picture& picture() const;
   // The pixels that drawing on the box writes, while it holds them (null otherwise).
-  const Bitmap* drawnPixels() const { return own_ && own_ == picture_.shared() ? own_.get() : nullptr; }
+  const Bitmap* drawnPixels() const {
+    return own_ && own_ == picture_.shared() ? own_.get() : nullptr;
+  }
   // Gives the box this picture (a copy that shares the pixels).
   void setPicture(const Picture& picture);
   void clearPicture() { setPicture(Picture()); }

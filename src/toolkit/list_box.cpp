@@ -131,13 +131,26 @@ bool ListBox::keyDown(Key key) {
   const int cur = selected_;
   int next = cur;
   switch (key) {
-    case Key::Up: next = cur < 0 ? 0 : cur - 1; break;
-    case Key::Down: next = cur + 1; break;
-    case Key::Home: next = 0; break;
-    case Key::End: next = count() - 1; break;
-    case Key::PageUp: next = cur < 0 ? 0 : cur - page; break;
-    case Key::PageDown: next = cur < 0 ? page : cur + page; break;
-    default: return false;
+    case Key::Up:
+      next = cur < 0 ? 0 : cur - 1;
+      break;
+    case Key::Down:
+      next = cur + 1;
+      break;
+    case Key::Home:
+      next = 0;
+      break;
+    case Key::End:
+      next = count() - 1;
+      break;
+    case Key::PageUp:
+      next = cur < 0 ? 0 : cur - page;
+      break;
+    case Key::PageDown:
+      next = cur < 0 ? page : cur + page;
+      break;
+    default:
+      return false;
   }
   next = std::clamp(next, 0, count() - 1);
   if (next != cur) chooseByUser(next);

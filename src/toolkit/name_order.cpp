@@ -29,8 +29,7 @@ void foldWide(std::string_view s, locale_t loc, std::wstring& out) {
     const Utf8Unit u = nextUtf8(s, i);
     if (u.valid && u.cp != 0)
       out.push_back(static_cast<wchar_t>(towlower_l(static_cast<wint_t>(u.cp), loc)));
-    else
-      out.push_back(static_cast<wchar_t>(0xF700 + static_cast<unsigned char>(s[i])));
+    else out.push_back(static_cast<wchar_t>(0xF700 + static_cast<unsigned char>(s[i])));
     i += u.length;
   }
 }

@@ -42,7 +42,8 @@ void* pixelMemory(size_t bytes) {
   const auto start = reinterpret_cast<uintptr_t>(raw);
   const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
   if (aligned > start) munmap(raw, aligned - start);
-  if (start + span > aligned + whole) munmap(reinterpret_cast<void*>(aligned + whole), start + span - (aligned + whole));
+  if (start + span > aligned + whole)
+    munmap(reinterpret_cast<void*>(aligned + whole), start + span - (aligned + whole));
   void* p = reinterpret_cast<void*>(aligned);
 #endif
 #ifdef MADV_HUGEPAGE

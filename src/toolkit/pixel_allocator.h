@@ -29,7 +29,9 @@ struct PixelAllocator {
   }
   void deallocate(T* p, size_t n) noexcept { releasePixelMemory(p, n * sizeof(T)); }
   template <class U>
-  bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
+  bool operator==(const PixelAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace tk

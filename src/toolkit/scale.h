@@ -43,7 +43,7 @@ class RowScaler {
   std::vector<std::unique_ptr<Planes>> open_;  // output rows being summed, from nextOut_ on
   std::vector<std::unique_ptr<Planes>> spare_;
   std::unique_ptr<Planes> row_;  // the source row being added, as float planes
-  int nextOut_ = 0;  // the first output row not written yet
+  int nextOut_ = 0;              // the first output row not written yet
   int added_ = 0;
   Bitmap out_;
 };

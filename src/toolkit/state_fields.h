@@ -9,8 +9,8 @@
 
 namespace tk {
 
-using StateValue = std::variant<bool, int, long long, std::string, std::vector<std::string>,
-                                std::vector<int>>;
+using StateValue =
+    std::variant<bool, int, long long, std::string, std::vector<std::string>, std::vector<int>>;
 
 struct StateField {
   std::string_view name;

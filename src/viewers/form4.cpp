@@ -14,8 +14,7 @@ constexpr const char* kScrollNote = "NOTE: Use mousewheel or arrows to scroll.";
 
 }  // namespace
 
-TForm4::TForm4(tk::Application& app, ViewerLink& main)
-    : ViewerForm(app, main, "Form4", false) {
+TForm4::TForm4(tk::Application& app, ViewerLink& main) : ViewerForm(app, main, "Form4", false) {
   Image1->autoSize = true;
 
   // The note: one line, sized to its text like an auto-sized label.
@@ -25,8 +24,8 @@ TForm4::TForm4(tk::Application& app, ViewerLink& main)
   font.bold = true;
   font.color = tk::colors::white;
   auto& text = tk::TextRenderer::instance();
-  Label1 = &add<tk::Label>("Label1", tk::Rect::fromSize(8, 0, text.textWidth(font, kScrollNote),
-                                                        text.lineHeight(font)));
+  Label1 = &add<tk::Label>(
+      "Label1", tk::Rect::fromSize(8, 0, text.textWidth(font, kScrollNote), text.lineHeight(font)));
   Label1->font = font;
   Label1->transparent = true;
   Label1->setCaption(kScrollNote);
@@ -96,11 +95,20 @@ void TForm4::ReloadPreview() {
 
 void TForm4::FormKeyDown(tk::Key key) {
   switch (key) {
-    case tk::Key::Left: ShowPrevious(); break;
-    case tk::Key::Up: ScrollUp(); break;
-    case tk::Key::Right: ShowNext(); break;
-    case tk::Key::Down: ScrollDown(); break;
-    default: break;
+    case tk::Key::Left:
+      ShowPrevious();
+      break;
+    case tk::Key::Up:
+      ScrollUp();
+      break;
+    case tk::Key::Right:
+      ShowNext();
+      break;
+    case tk::Key::Down:
+      ScrollDown();
+      break;
+    default:
+      break;
   }
 }
 
@@ -109,8 +117,9 @@ void TForm4::FormMouseWheelDown() { ScrollDown(); }
 
 void TForm4::LoadEntry(int index) {
   // No existence test and no guard: a missing or broken file ends the step in the error box.
-  Image1->setPicture(LoadPictureFile(ContentPath(kAsciiFolderSlash, main_.CategoryFiles(ListContent::Ascii).at(index)),
-                                     TextArtFit(width())));
+  Image1->setPicture(LoadPictureFile(
+      ContentPath(kAsciiFolderSlash, main_.CategoryFiles(ListContent::Ascii).at(index)),
+      TextArtFit(width())));
 }
 
 void TForm4::ShowPrevious() {

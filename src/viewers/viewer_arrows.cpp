@@ -5,8 +5,8 @@
 
 namespace artpack {
 
-tk::Image& AddArrow(tk::Form& form, const std::string& name, std::string_view picture,
-                    int cursor, bool visible) {
+tk::Image& AddArrow(tk::Form& form, const std::string& name, std::string_view picture, int cursor,
+                    bool visible) {
   tk::Image& arrow = form.add<tk::Image>(name, tk::Rect::fromSize(0, kArrowTop, 39, 43));
   arrow.transparent = true;
   arrow.setAutoSize(true);

@@ -13,8 +13,8 @@ inline constexpr int kArrowTop = 8;
 
 // Adds an arrow picture box at top 8 showing the embedded picture `picture` (39 x 43, drawn
 // without its key colour). kWindowCursor shows the window's own cursor.
-tk::Image& AddArrow(tk::Form& form, const std::string& name, std::string_view picture,
-                    int cursor, bool visible);
+tk::Image& AddArrow(tk::Form& form, const std::string& name, std::string_view picture, int cursor,
+                    bool visible);
 
 // Places `last` and its twin one gap's width left of the screen's centre line and `next` and
 // its twin at it; the twins' visibility is left as it is.

@@ -97,9 +97,9 @@ class TtfGlyphs final : public GlyphSource {
     SDL_UnlockSurface(argb.get());
   }
 
-  std::unique_ptr<FontLocator> locator_;  // before the fonts: they read its bytes
+  std::unique_ptr<FontLocator> locator_;                  // before the fonts: they read its bytes
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // (file, em) -> font, null: none
-  std::set<std::string> said_;  // the notes already printed
+  std::set<std::string> said_;                            // the notes already printed
 };
 
 }  // namespace

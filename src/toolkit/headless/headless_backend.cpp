@@ -121,8 +121,8 @@ WindowId HeadlessBackend::windowAt(Point p) const {
     if (!w.visible || w.minimized || !w.bounds.contains(p) || w.shownOrder < order) continue;
     const Point local{p.x - w.bounds.left, p.y - w.bounds.top};
     // Outside the window's outline the pointer reaches whatever lies behind.
-    if (!w.shape.empty() &&
-        std::none_of(w.shape.begin(), w.shape.end(), [&](const Rect& r) { return r.contains(local); }))
+    if (!w.shape.empty() && std::none_of(w.shape.begin(), w.shape.end(),
+                                         [&](const Rect& r) { return r.contains(local); }))
       continue;
     best = id;
     order = w.shownOrder;

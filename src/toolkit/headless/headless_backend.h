@@ -43,12 +43,16 @@ class HeadlessBackend : public Backend {
   void setVisible(WindowId id, bool visible) override;
   void setBounds(WindowId id, const Rect& screenRect) override;
   Point windowPosition(WindowId id) override;
-  void setShape(WindowId id, const std::vector<Rect>& shape) override { windows_[id].shape = shape; }
+  void setShape(WindowId id, const std::vector<Rect>& shape) override {
+    windows_[id].shape = shape;
+  }
   using Backend::present;
   void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
   // Pixels presented so far, over all windows (what the display would have uploaded).
   int64_t presentedPixels = 0;
-  void defineCursor(int slot, const Bitmap& image, Point hotSpot) override { cursorSlots_[slot] = hotSpot; }
+  void defineCursor(int slot, const Bitmap& image, Point hotSpot) override {
+    cursorSlots_[slot] = hotSpot;
+  }
   // One pointer image for all windows, as on the desktop; each window keeps what it asked last.
   void setCursor(WindowId id, int slot) override { windows_[id].cursor = shownCursor_ = slot; }
   void setTitle(const std::string& title) override { title_ = title; }
@@ -70,7 +74,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::function<void(int64_t)>> clockListeners;
   // Posts pointer input at a screen position: it goes to the front-most visible window whose
   // outline holds the point, or to the window that holds the pressed button.
-  void postMouse(Event::Type type, Point screen, MouseButton button = MouseButton::Left, int wheel = 0);
+  void postMouse(Event::Type type, Point screen, MouseButton button = MouseButton::Left,
+                 int wheel = 0);
   // Keys go to the focused window.
   void postKey(Key key);
   void postChar(char32_t ch);

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "toolkit/displays.h"
 #include "toolkit/dirty_region.h"
+#include "toolkit/displays.h"
 #include "toolkit/sdl/sdl_state.h"
 
 namespace tk {

@@ -24,20 +24,27 @@ struct KeyEntry {
   char32_t ch;  // a character SDL sends no text for, 0 for none
 };
 constexpr KeyEntry kKeys[] = {
-    {SDLK_ESCAPE, Key::Escape, 27},   {SDLK_RETURN, Key::Return, 13},
-    {SDLK_KP_ENTER, Key::Return, 13}, {SDLK_LEFT, Key::Left, 0},
-    {SDLK_RIGHT, Key::Right, 0},      {SDLK_UP, Key::Up, 0},
-    {SDLK_DOWN, Key::Down, 0},        {SDLK_HOME, Key::Home, 0},
-    {SDLK_END, Key::End, 0},          {SDLK_PAGEUP, Key::PageUp, 0},
+    {SDLK_ESCAPE, Key::Escape, 27},    {SDLK_RETURN, Key::Return, 13},
+    {SDLK_KP_ENTER, Key::Return, 13},  {SDLK_LEFT, Key::Left, 0},
+    {SDLK_RIGHT, Key::Right, 0},       {SDLK_UP, Key::Up, 0},
+    {SDLK_DOWN, Key::Down, 0},         {SDLK_HOME, Key::Home, 0},
+    {SDLK_END, Key::End, 0},           {SDLK_PAGEUP, Key::PageUp, 0},
     {SDLK_PAGEDOWN, Key::PageDown, 0},
 };
 
 bool mouseButton(Uint8 sdl, MouseButton& out) {
   switch (sdl) {
-    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+      out = MouseButton::Left;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      out = MouseButton::Right;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      out = MouseButton::Middle;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -71,20 +78,25 @@ void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
   WindowId id = s.idOf(e.windowID);
   if (!id) return;
   switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE: s.pending.push_back(make(Event::Type::Close, id)); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      s.pending.push_back(make(Event::Type::Close, id));
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // a new surface holds nothing yet
       s.pending.push_back(make(Event::Type::Expose, id));
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: s.keyFocus = id; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      s.keyFocus = id;
+      break;
     case SDL_WINDOWEVENT_MOVED:
       // Only a window manager moves windows behind our back; without one these reports can
       // trail our own SDL_SetWindowPosition calls.
       if (s.wmPresent) s.find(id)->pos = {e.data1, e.data2};
       s.find(id)->placedSinceMotion = true;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -197,8 +209,12 @@ void sdl_detail::queueRepaint(SdlBackend::State& s, WindowId id) {
 void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
   bool moving = s.move.active || s.move.awaitingRelease;
   switch (e.type) {
-    case SDL_QUIT: s.pending.push_back(make(Event::Type::Quit, 0)); break;
-    case SDL_WINDOWEVENT: windowEvent(s, e.window); break;
+    case SDL_QUIT:
+      s.pending.push_back(make(Event::Type::Quit, 0));
+      break;
+    case SDL_WINDOWEVENT:
+      windowEvent(s, e.window);
+      break;
     case SDL_MOUSEMOTION:
       // While stepHeld polls the pointer, SDL's own moves are clamped copies of it.
       if (heldNeedsPolling(s) || crossingReport(s, e.motion)) break;
@@ -207,7 +223,9 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
         s.pending.push_back(make(Event::Type::MouseMove, id, {e.motion.x, e.motion.y}));
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: buttonEvent(s, e.button); break;
+    case SDL_MOUSEBUTTONUP:
+      buttonEvent(s, e.button);
+      break;
     case SDL_MOUSEWHEEL: {
       WindowId id = s.idOf(e.wheel.windowID);
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -217,8 +235,12 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
       s.pending.push_back(ev);
       break;
     }
-    case SDL_KEYDOWN: keyEvent(s, e.key); break;
-    case SDL_SYSWMEVENT: systemEvent(s, e); break;
+    case SDL_KEYDOWN:
+      keyEvent(s, e.key);
+      break;
+    case SDL_SYSWMEVENT:
+      systemEvent(s, e);
+      break;
     case SDL_TEXTINPUT:
       if (WindowId id = s.keyWindowOf(e.text.windowID))
         for (char32_t cp : decodeUtf8(e.text.text)) {
@@ -234,7 +256,8 @@ void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
         s.pending.push_back(removed);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -274,7 +297,8 @@ bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
     }
     s_->askSdlAt = now + kAskSdlEveryMs;
     // SDL's own sleep knows nothing of the watches: they are looked at when it wakes.
-    const int sdlWaitMs = s_->watches.empty() ? waitMs : int(std::min<int64_t>(waitMs, kAskSdlEveryMs));
+    const int sdlWaitMs = s_->watches.empty() ? waitMs
+                                              : int(std::min<int64_t>(waitMs, kAskSdlEveryMs));
     bool got = wait <= 0 || s_->display ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, sdlWaitMs);
     if (got) {
       translate(*s_, e);

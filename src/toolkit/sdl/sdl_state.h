@@ -25,28 +25,28 @@ struct SdlWindow {
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
   Size surfaceSize;                // ... and its size and pixels: a new one may reuse the address
   void* surfacePixels = nullptr;
-  Bitmap direct;                   // a view of that surface's pixels, when the form draws there
+  Bitmap direct;  // a view of that surface's pixels, when the form draws there
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   bool sharedRefused = false;                // the display could not give us one: SDL's surface
   bool covered = false;                      // nothing of it shows (another window lies over all)
-  bool fullScreen = false;         // covers a display: told to a window manager on each show
+  bool fullScreen = false;  // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
   bool placedSinceMotion = false;
-  x11::Handle x;                   // window == 0 when not on X11
+  x11::Handle x;  // window == 0 when not on X11
 };
 
 // An interactive move, from beginSystemMove until the button is released.
 struct MoveState {
   bool active = false;
-  bool viaWm = false;           // the window manager moves; we only watch for the release
-  bool awaitingRelease = false; // SDL has not yet seen the button go up: swallow mouse events
-  bool releaseSeen = false;     // SDL reported the button up during the move
+  bool viaWm = false;            // the window manager moves; we only watch for the release
+  bool awaitingRelease = false;  // SDL has not yet seen the button go up: swallow mouse events
+  bool releaseSeen = false;      // SDL reported the button up during the move
   WindowId window = 0;
-  int button = 1;               // X button number
-  Point pressRoot;              // pointer at the press, screen coordinates
-  Point startPos;               // window position at the press
+  int button = 1;   // X button number
+  Point pressRoot;  // pointer at the press, screen coordinates
+  Point startPos;   // window position at the press
   int64_t endedAt = 0;
 };
 

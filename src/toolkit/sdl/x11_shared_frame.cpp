@@ -21,8 +21,8 @@ struct SharedFrame::Parts {
   Pixmap pixmap = 0;  // the same memory as a pixmap of the server's, where it offers them
   XShmSegmentInfo shm{};
   bool attached = false;
-  bool gcClipped = false;         // the GC holds a list of clip rectangles
-  std::vector<XRectangle> clip;   // the copy's clip, kept between frames: its memory is reused
+  bool gcClipped = false;        // the GC holds a list of clip rectangles
+  std::vector<XRectangle> clip;  // the copy's clip, kept between frames: its memory is reused
 
   ~Parts() {
     if (pixmap) XFreePixmap(display, pixmap);
@@ -89,7 +89,8 @@ std::unique_ptr<SharedFrame> SharedFrame::create(Handle h, Size size) {
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(d, h.window, &attrs)) return nullptr;
   const Visual* v = attrs.visual;
-  if (attrs.depth != 24 || v->red_mask != 0xff0000 || v->green_mask != 0xff00 || v->blue_mask != 0xff)
+  if (attrs.depth != 24 || v->red_mask != 0xff0000 || v->green_mask != 0xff00 ||
+      v->blue_mask != 0xff)
     return nullptr;
 
   auto p = std::make_unique<Parts>();
@@ -99,7 +100,8 @@ std::unique_ptr<SharedFrame> SharedFrame::create(Handle h, Size size) {
                              unsigned(size.w), unsigned(size.h));
   if (!p->image) return nullptr;
   // Our pixels are native 0x00RRGGBB words in rows without padding.
-  const bool nativeOrder = (ImageByteOrder(d) == LSBFirst) == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+  const bool nativeOrder = (ImageByteOrder(d) == LSBFirst) ==
+                           (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
   if (p->image->bits_per_pixel != 32 || p->image->bytes_per_line != size.w * 4 || !nativeOrder)
     return nullptr;
   p->shm.shmid = shmget(IPC_PRIVATE, size_t(p->image->bytes_per_line) * size.h, IPC_CREAT | 0600);
@@ -156,7 +158,8 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
     // One rectangle (the analyser alone, most frames with a picture shown) is a plain copy:
     // a clip list changed every frame costs the server a new region and a GC check each time.
     if (clip.size() == 1 && p.gcClipped) XSetClipMask(p.display, p.gc, None);
-    if (clip.size() > 1) XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
+    if (clip.size() > 1)
+      XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
     p.gcClipped = clip.size() > 1;
     XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left, all.top, unsigned(all.width()),
               unsigned(all.height()), all.left, all.top);

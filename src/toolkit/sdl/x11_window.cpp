@@ -30,8 +30,8 @@ int onXError(Display* d, XErrorEvent* e) {
   if (reported++ < 10) {
     char text[160] = {0};
     XGetErrorText(d, e->error_code, text, sizeof text - 1);
-    std::fprintf(stderr, "kryla-artpack: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
-                 e->request_code, e->minor_code, e->resourceid);
+    std::fprintf(stderr, "kryla-artpack: X error ignored: %s (request %d.%d, resource 0x%lx)\n",
+                 text, e->request_code, e->minor_code, e->resourceid);
   }
   return 0;
 }
@@ -81,8 +81,8 @@ void applyShape(Handle h, const std::vector<Rect>& rects, ShapeSupport support) 
     xr.reserve(rects.size());
     for (const Rect& r : rects)
       if (!r.empty())
-        xr.push_back({short(r.left), short(r.top), (unsigned short)r.width(),
-                      (unsigned short)r.height()});
+        xr.push_back(
+            {short(r.left), short(r.top), (unsigned short)r.width(), (unsigned short)r.height()});
     for (int kind : kinds)
       XShapeCombineRectangles(d, h.window, kind, 0, 0, xr.data(), int(xr.size()), ShapeSet,
                               Unsorted);
@@ -315,8 +315,7 @@ bool windowOrigin(Handle h, Point& out) {
   Display* d = dpy(h.display);
   Window child = 0;
   int x = 0, y = 0;
-  if (!XTranslateCoordinates(d, h.window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-    return false;
+  if (!XTranslateCoordinates(d, h.window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
   out = {x, y};
   return true;
 }

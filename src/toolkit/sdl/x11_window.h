@@ -11,7 +11,7 @@ struct pollfd;
 namespace tk::x11 {
 
 struct Handle {
-  void* display = nullptr;  // Display*
+  void* display = nullptr;   // Display*
   unsigned long window = 0;  // Window
 };
 
