@@ -98,8 +98,8 @@ void addWeighted(const float* __restrict row, int n, float w, bool first, float*
 
 // Below zero the clamp takes over, so adding a half rounds every value that counts.
 int toByte(float v) {
-  return std::clamp(int(v + 0.5f), 0, 255);
-}  // NOLINT(bugprone-incorrect-roundings)
+  return std::clamp(int(v + 0.5f), 0, 255);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 // Horizontal pass over one vertically filtered row, writing the output row.
 void writeRow(const Planes& in, const AxisTaps& taps, int w, Color* out, uint8_t* alphaOut) {
