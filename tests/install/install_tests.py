@@ -5,7 +5,8 @@
 
 destdir   cmake --install into a DESTDIR: the installed tree, its menu entry and metadata, and
           the launcher started from another working directory (window, theme, a picture)
-deb       cpack's .deb unpacked with dpkg -x: lintian, then the same start
+deb       the .deb of dpkg-buildpackage (test debian.package) unpacked with dpkg -x: its
+          dependencies, then the same start
 fonts     with fontconfig pointed at an empty font folder the window draws the same text
 release   build/release copied elsewhere still holds everything the program needs
 """
@@ -57,7 +58,8 @@ def check_tree(usr):
     expected = ["games/kryla-artpack", "lib/games/kryla-artpack/kryla-artpack",
                 "lib/games/kryla-artpack/Artpack/Music/zq_main.xm",
                 "share/games/kryla-artpack/Artpack/GFX", "share/man/man6/kryla-artpack.6.gz",
-                "share/doc/kryla-artpack/copyright"]
+                "share/doc/kryla-artpack/copyright", "share/doc/kryla-artpack/README",
+                "share/doc/kryla-artpack/changelog.gz", "share/doc/kryla-artpack/BEHAVIOUR.md.gz"]
     expected += [f"share/icons/hicolor/{s}x{s}/apps/kryla-artpack.png" for s in (16, 32, 48, 64, 128, 256)]
     for rel in expected:
         check(os.path.exists(os.path.join(usr, rel)), f"{rel} is not installed")
@@ -76,8 +78,8 @@ def check_tree(usr):
     check(len(desktops) == 1 and len(metainfos) == 1, f"menu entry {desktops}, metadata {metainfos}")
     r = run("desktop-file-validate", desktops[0])
     check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
-    r = run("appstreamcli", "validate", "--no-net", metainfos[0])
-    check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
+    r = run("appstreamcli", "validate", "--pedantic", "--no-net", metainfos[0])
+    check(r.returncode == 0, f"appstreamcli validate --pedantic: {r.stdout}{r.stderr}")
     entry = dict(line.split("=", 1) for line in open(desktops[0]) if "=" in line)
     check(os.path.exists(f"{usr}/games/{entry['Exec'].split()[0]}"), f"Exec={entry['Exec']} is not installed")
     check(os.path.exists(f"{usr}/share/icons/hicolor/48x48/apps/{entry['Icon'].strip()}.png"),
@@ -212,18 +214,14 @@ def scenario_destdir():
 
 
 def scenario_deb():
-    out = os.path.join(TMP, "pkg")
-    r = run("cpack", "-G", "DEB", "-B", out, "--config", os.path.join(BUILD, "CPackConfig.cmake"))
-    check(r.returncode == 0, f"cpack: {r.stdout}{r.stderr}")
-    debs = glob.glob(f"{out}/*.deb")
-    check(len(debs) == 1, f"cpack made {debs}")
+    # Built (twice, compared and linted) by the test debian.package, which leaves it here.
+    folder = os.environ.get("ARTPACK_DEB_DIR", "")
+    debs = [d for d in glob.glob(f"{folder}/kryla-artpack_*.deb")]
+    check(len(debs) == 1, f"no single kryla-artpack .deb in {folder!r}: {debs}")
     depends = run("dpkg-deb", "-f", debs[0], "Depends").stdout
     for lib in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libopenmpt0", "libmpg123-0"):
         check(lib in depends, f"Depends lacks {lib}: {depends}")
     check("fontconfig" not in depends, f"the package depends on fontconfig: {depends}")
-    lint = run("lintian", "--fail-on", "error", "--tag-display-limit", "0", debs[0])
-    print("  lintian:\n" + "\n".join("    " + l for l in lint.stdout.splitlines()))
-    check(lint.returncode == 0, f"lintian found errors:\n{lint.stdout}{lint.stderr}")
     root = os.path.join(TMP, "deb")
     r = run("dpkg", "-x", debs[0], root)
     check(r.returncode == 0, f"dpkg -x: {r.stderr}")
