@@ -7,16 +7,20 @@ destdir   cmake --install into a DESTDIR: the installed tree, its menu entry and
           the launcher started from another working directory (window, theme, a picture)
 deb       the .deb of dpkg-buildpackage (test debian.package) unpacked with dpkg -x: its
           dependencies, then the same start
+tgz       cpack's .tar.gz from two build folders with SOURCE_DATE_EPOCH set: the same bytes,
+          and the tree unpacked from it as above (without a display)
 fonts     with fontconfig pointed at an empty font folder the window draws the same text
 release   build/release copied elsewhere still holds everything the program needs
 """
 import array
 import glob
+import hashlib
 import math
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 
@@ -290,8 +294,37 @@ def scenario_release():
     check_answers(os.path.join(moved, "kryla-artpack"))
 
 
+def scenario_tgz():
+    epoch = run("dpkg-parsechangelog", "-l", os.path.join(SOURCE, "debian", "changelog"),
+                "-S", "Timestamp").stdout.strip()
+    check(epoch.isdigit(), f"no time stamp in debian/changelog: {epoch!r}")
+    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch)
+    archives = []
+    for folder in ("one/build", "second/another-build"):
+        build = os.path.join(TMP, folder)
+        r = run("cmake", "-S", SOURCE, "-B", build, "-DBUILD_TESTING=OFF", env=env)
+        check(r.returncode == 0, f"cmake: {r.stdout}{r.stderr}")
+        r = run("cmake", "--build", build, f"-j{os.cpu_count() or 2}", env=env)
+        check(r.returncode == 0, f"cmake --build: {r.stdout[-3000:]}{r.stderr}")
+        r = run("cpack", "-G", "TGZ", "-B", os.path.join(build, "pkg"), cwd=build, env=env)
+        check(r.returncode == 0, f"cpack: {r.stdout}{r.stderr}")
+        found = glob.glob(os.path.join(build, "pkg", "*.tar.gz"))
+        check(len(found) == 1, f"cpack made {found}")
+        archives.append(found[0])
+    hashes = [hashlib.sha256(open(a, "rb").read()).hexdigest() for a in archives]
+    print(f"  {os.path.basename(archives[0])}: {hashes[0]}" + ("" if hashes[0] == hashes[1] else f" / {hashes[1]}"))
+    check(hashes[0] == hashes[1], "the two build folders give different archives")
+    with tarfile.open(archives[0]) as tar:
+        stamps = {m.mtime for m in tar.getmembers()}
+        check(stamps == {int(epoch)}, f"entries are stamped {sorted(stamps)[:5]}, not {epoch}")
+        tar.extractall(os.path.join(TMP, "tgz"))
+    usr = glob.glob(os.path.join(TMP, "tgz", "kryla-artpack-*"))[0]
+    check_tree(usr)
+    check_answers(f"{usr}/games/kryla-artpack")
+
+
 SCENARIOS = {"destdir": scenario_destdir, "deb": scenario_deb, "fonts": scenario_fonts,
-             "release": scenario_release}
+             "release": scenario_release, "tgz": scenario_tgz}
 
 if __name__ == "__main__":
     started = time.monotonic()
