@@ -5,17 +5,22 @@
 
 destdir   cmake --install into a DESTDIR: the installed tree, its menu entry and metadata, and
           the launcher started from another working directory (window, theme, a picture)
-deb       cpack's .deb unpacked with dpkg -x: lintian, then the same start
+deb       the .deb of dpkg-buildpackage (test debian.package) unpacked with dpkg -x: its
+          dependencies, then the same start
+tgz       cpack's .tar.gz from two build folders with SOURCE_DATE_EPOCH set: the same bytes,
+          and the tree unpacked from it as above (without a display)
 fonts     with fontconfig pointed at an empty font folder the window draws the same text
 release   build/release copied elsewhere still holds everything the program needs
 """
 import array
 import glob
+import hashlib
 import math
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 
@@ -57,7 +62,8 @@ def check_tree(usr):
     expected = ["games/kryla-artpack", "lib/games/kryla-artpack/kryla-artpack",
                 "lib/games/kryla-artpack/Artpack/Music/zq_main.xm",
                 "share/games/kryla-artpack/Artpack/GFX", "share/man/man6/kryla-artpack.6.gz",
-                "share/doc/kryla-artpack/copyright"]
+                "share/doc/kryla-artpack/copyright", "share/doc/kryla-artpack/README",
+                "share/doc/kryla-artpack/changelog.gz", "share/doc/kryla-artpack/BEHAVIOUR.md.gz"]
     expected += [f"share/icons/hicolor/{s}x{s}/apps/kryla-artpack.png" for s in (16, 32, 48, 64, 128, 256)]
     for rel in expected:
         check(os.path.exists(os.path.join(usr, rel)), f"{rel} is not installed")
@@ -76,8 +82,8 @@ def check_tree(usr):
     check(len(desktops) == 1 and len(metainfos) == 1, f"menu entry {desktops}, metadata {metainfos}")
     r = run("desktop-file-validate", desktops[0])
     check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
-    r = run("appstreamcli", "validate", "--no-net", metainfos[0])
-    check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
+    r = run("appstreamcli", "validate", "--pedantic", "--no-net", metainfos[0])
+    check(r.returncode == 0, f"appstreamcli validate --pedantic: {r.stdout}{r.stderr}")
     entry = dict(line.split("=", 1) for line in open(desktops[0]) if "=" in line)
     check(os.path.exists(f"{usr}/games/{entry['Exec'].split()[0]}"), f"Exec={entry['Exec']} is not installed")
     check(os.path.exists(f"{usr}/share/icons/hicolor/48x48/apps/{entry['Icon'].strip()}.png"),
@@ -212,18 +218,14 @@ def scenario_destdir():
 
 
 def scenario_deb():
-    out = os.path.join(TMP, "pkg")
-    r = run("cpack", "-G", "DEB", "-B", out, "--config", os.path.join(BUILD, "CPackConfig.cmake"))
-    check(r.returncode == 0, f"cpack: {r.stdout}{r.stderr}")
-    debs = glob.glob(f"{out}/*.deb")
-    check(len(debs) == 1, f"cpack made {debs}")
+    # Built (twice, compared and linted) by the test debian.package, which leaves it here.
+    folder = os.environ.get("ARTPACK_DEB_DIR", "")
+    debs = [d for d in glob.glob(f"{folder}/kryla-artpack_*.deb")]
+    check(len(debs) == 1, f"no single kryla-artpack .deb in {folder!r}: {debs}")
     depends = run("dpkg-deb", "-f", debs[0], "Depends").stdout
     for lib in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libopenmpt0", "libmpg123-0"):
         check(lib in depends, f"Depends lacks {lib}: {depends}")
     check("fontconfig" not in depends, f"the package depends on fontconfig: {depends}")
-    lint = run("lintian", "--fail-on", "error", "--tag-display-limit", "0", debs[0])
-    print("  lintian:\n" + "\n".join("    " + l for l in lint.stdout.splitlines()))
-    check(lint.returncode == 0, f"lintian found errors:\n{lint.stdout}{lint.stderr}")
     root = os.path.join(TMP, "deb")
     r = run("dpkg", "-x", debs[0], root)
     check(r.returncode == 0, f"dpkg -x: {r.stderr}")
@@ -292,8 +294,37 @@ def scenario_release():
     check_answers(os.path.join(moved, "kryla-artpack"))
 
 
+def scenario_tgz():
+    epoch = run("dpkg-parsechangelog", "-l", os.path.join(SOURCE, "debian", "changelog"),
+                "-S", "Timestamp").stdout.strip()
+    check(epoch.isdigit(), f"no time stamp in debian/changelog: {epoch!r}")
+    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch)
+    archives = []
+    for folder in ("one/build", "second/another-build"):
+        build = os.path.join(TMP, folder)
+        r = run("cmake", "-S", SOURCE, "-B", build, "-DBUILD_TESTING=OFF", env=env)
+        check(r.returncode == 0, f"cmake: {r.stdout}{r.stderr}")
+        r = run("cmake", "--build", build, f"-j{os.cpu_count() or 2}", env=env)
+        check(r.returncode == 0, f"cmake --build: {r.stdout[-3000:]}{r.stderr}")
+        r = run("cpack", "-G", "TGZ", "-B", os.path.join(build, "pkg"), cwd=build, env=env)
+        check(r.returncode == 0, f"cpack: {r.stdout}{r.stderr}")
+        found = glob.glob(os.path.join(build, "pkg", "*.tar.gz"))
+        check(len(found) == 1, f"cpack made {found}")
+        archives.append(found[0])
+    hashes = [hashlib.sha256(open(a, "rb").read()).hexdigest() for a in archives]
+    print(f"  {os.path.basename(archives[0])}: {hashes[0]}" + ("" if hashes[0] == hashes[1] else f" / {hashes[1]}"))
+    check(hashes[0] == hashes[1], "the two build folders give different archives")
+    with tarfile.open(archives[0]) as tar:
+        stamps = {m.mtime for m in tar.getmembers()}
+        check(stamps == {int(epoch)}, f"entries are stamped {sorted(stamps)[:5]}, not {epoch}")
+        tar.extractall(os.path.join(TMP, "tgz"))
+    usr = glob.glob(os.path.join(TMP, "tgz", "kryla-artpack-*"))[0]
+    check_tree(usr)
+    check_answers(f"{usr}/games/kryla-artpack")
+
+
 SCENARIOS = {"destdir": scenario_destdir, "deb": scenario_deb, "fonts": scenario_fonts,
-             "release": scenario_release}
+             "release": scenario_release, "tgz": scenario_tgz}
 
 if __name__ == "__main__":
     started = time.monotonic()
