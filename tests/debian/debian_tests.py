@@ -202,8 +202,9 @@ def gdb(program, debug_dir, *commands, args=()):
 
 
 def check_gdb(root, program, debug):
-    """With the -dbgsym package's files gdb stops in our function by name, and the backtrace and
-    an address name our functions with their source lines; without them it knows none of it."""
+    """With the -dbgsym package's files gdb stops in our function by name, and the backtrace,
+    that of the program made to abort, and an address name our functions with their source
+    lines; without them it knows none of it."""
     m = re.search(r"^([0-9a-f]+) \w (_ZN7artpack18MissingContentNote\S*)$",
                   run("nm", debug).stdout, re.M)
     check(m, "the debug file's symbols lack artpack::MissingContentNote")
@@ -220,6 +221,15 @@ def check_gdb(root, program, debug):
           f"the backtrace's second frame is not main in src/app/main.cpp:\n{out}")
     check(re.search(r"^artpack::MissingContentNote\(.*\) \+ 4 in section \.text", out, re.M),
           f"info symbol does not name artpack::MissingContentNote:\n{out}")
+    # A crash: the program made to abort where it stands; its backtrace names our frames.
+    crashed = gdb(program, f"{root}/usr/lib/debug", "break artpack::AnswerCommandLine", "run",
+                  "call (void)abort()", "bt", args=("--version",))
+    out = crashed.stdout + crashed.stderr
+    check(re.search(r"^#\d+\s+0x[0-9a-f]+ in abort \(\)", out, re.M)
+          and re.search(r"^#\d+\s+artpack::AnswerCommandLine \(.*\) at \./src/app/command_line\.cpp:\d+$",
+                        out, re.M)
+          and re.search(r"^#\d+\s+0x[0-9a-f]+ in main \(.*\) at \./src/app/main\.cpp:\d+$", out, re.M),
+          f"the backtrace of the aborted program does not name abort, AnswerCommandLine and main:\n{out}")
     empty = os.path.join(TMP, "no-debug")
     os.makedirs(empty, exist_ok=True)
     without = gdb(program, empty, *commands, args=("--version",))
