@@ -1,38 +1,18 @@
 #include "main/catalogue.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
+#include <iterator>
 
 #include "main/content_paths.h"
 #include "toolkit/file_names.h"
 #include "toolkit/name_order.h"
+#include "toolkit/os/folder_listing.h"
 
 namespace artpack {
-namespace {
-
-bool isFolder(const std::string& folder, const dirent* entry) {
-  if (entry->d_type == DT_DIR) return true;
-  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
-  struct stat st {};
-  return ::stat((folder + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension) {
-  std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name.empty() || !tk::endsWithExtension(name, extension)) continue;
-    if (isFolder(folder, entry)) continue;
-    names.emplace_back(name);
-  }
-  return names;
+  return tk::os::listFiles(folder, [extension](std::string_view name) {
+    return !name.empty() && tk::endsWithExtension(name, extension);
+  });
 }
 
 std::vector<std::string> BuildFileList(const std::string& folder,

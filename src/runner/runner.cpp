@@ -1,9 +1,8 @@
 // The scripted runner: the whole program on the headless backend, driven by commands on
 // standard input, one a line. See README.md ("The scripted runner") for the commands.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -348,15 +347,19 @@ int main(int argc, char** argv) {
     artpack::usage();
     return 2;
   }
-  char cwd[4096];
-  const std::string startDir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  const std::string startDir = ec ? std::string(".") : cwd.string();
   // Like the screenshot paths, a relative program folder is taken from where the runner was
   // started, not from --workdir.
   if (!options.programFolder.empty() && options.programFolder[0] != '/')
     options.programFolder = startDir + "/" + options.programFolder;
-  if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) {
-    std::perror("runner: --workdir");
-    return 2;
+  if (!options.workDir.empty()) {
+    std::filesystem::current_path(options.workDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "runner: --workdir: %s\n", ec.message().c_str());
+      return 2;
+    }
   }
   auto runner = std::make_unique<artpack::Runner>(options, startDir);
   std::string line;

@@ -4,8 +4,6 @@
 // end it compares the memory in use over the first 10,000 events with that over the last.
 //   artpack-soak [--events N] [--seed N] [--artpack DIR] [--max-rss-growth PERCENT]
 //                [--rss-every N] [--memory-report N]
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -325,6 +324,31 @@ bool parse(int argc, char** argv, Options& o) {
   return argc % 2 == 1;
 }
 
+// A fresh folder of our own in the system's temporary folder ("artpack-soak-" and six random
+// letters, only its owner may enter), or "" when none could be made.
+std::string makeScratchFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) return {};
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "artpack-soak-";
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(pick)];
+    const fs::path folder = base / name;
+    if (fs::create_directory(folder, ec)) {
+      fs::permissions(folder, fs::perms::owner_all, ec);
+      return folder.string();
+    }
+    if (ec) return {};  // not a name taken: the folder cannot be made at all
+  }
+  return {};
+}
+
 }  // namespace
 }  // namespace artpack::soak
 
@@ -337,16 +361,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
-  std::string folder = (fs::temp_directory_path() / "artpack-soak-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) return 2;
+  const std::string folder = artpack::soak::makeScratchFolder();
+  if (folder.empty()) return 2;
   // Files are loaded relative to the working directory: the content folder's own.
-  if (::chdir(folder.c_str()) != 0) return 2;
+  std::error_code ec;
+  fs::current_path(folder, ec);
+  if (ec) return 2;
   int rc;
   {
     artpack::soak::Soak soak(options, folder);
     rc = soak.run();
   }
-  std::error_code ec;
   fs::remove_all(folder, ec);
   return rc;
 }

@@ -2,54 +2,23 @@
 
 #include "toolkit/prefault.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <utility>
 
 namespace tk {
-bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool isRegularFile(const std::string& path) { return os::isRegularFile(path); }
 
 RegularFile::RegularFile(const std::string& path, uint64_t maxBytes) {
-  // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error_ = std::strerror(errno);
-    return;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = "Not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    error_ = "File too large";
-  } else {
-    fd_ = fd;
-    size_ = static_cast<uint64_t>(st.st_size);
-    return;
-  }
-  ::close(fd);
+  os::OpenedFile opened = os::openRegularFile(path, maxBytes);
+  file_ = opened.handle;
+  size_ = opened.size;
+  error_ = std::move(opened.error);
 }
 
-RegularFile::~RegularFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+RegularFile::~RegularFile() { os::closeFile(file_); }
 
 size_t RegularFile::readAt(uint64_t offset, void* out, size_t n) const {
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t got =
-        ::pread(fd_, static_cast<char*>(out) + done, n - done, off_t(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
-  return done;
+  return os::readFileAt(file_, offset, out, n);
 }
 
 std::vector<uint8_t> RegularFile::readHead(size_t n) const {
@@ -70,9 +39,7 @@ std::vector<uint8_t> RegularFile::readAll(std::vector<uint8_t> head) const {
   return bytes;
 }
 
-void RegularFile::willNeed(uint64_t offset, uint64_t n) const {
-  ::posix_fadvise(fd_, off_t(offset), off_t(n), POSIX_FADV_WILLNEED);
-}
+void RegularFile::willNeed(uint64_t offset, uint64_t n) const { os::willNeed(file_, offset, n); }
 
 FileReadResult readRegularFile(const std::string& path, size_t maxBytes) {
   FileReadResult r;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/os/file.h"
+
 namespace tk {
 
 // An open regular file, no larger than asked, read by position (safe from any thread).
@@ -16,7 +18,7 @@ class RegularFile {
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
 
-  bool ok() const { return fd_ >= 0; }
+  bool ok() const { return file_ != os::kNoFile; }
   // Why not, for the user, in the system's own style: "No such file or directory",
   // "Not a regular file", "File too large".
   const std::string& error() const { return error_; }
@@ -34,7 +36,7 @@ class RegularFile {
   void willNeed(uint64_t offset, uint64_t n) const;
 
  private:
-  int fd_ = -1;
+  os::FileHandle file_ = os::kNoFile;
   uint64_t size_ = 0;
   std::string error_;
 };

@@ -1,9 +1,8 @@
 #include "toolkit/pixel_allocator.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdlib>
+
+#include "toolkit/os/large_memory.h"
 
 // Under AddressSanitizer the large buffers go through its allocator too, so that a write past
 // their end is caught.
@@ -36,26 +35,17 @@ void* pixelMemory(size_t bytes) {
   // freed picture's pages stayed with the program wherever a live block sat above them, and
   // each large block the C library mapped and unmapped raised the size from which it maps at
   // all: over a long run of pictures opened and closed the program's memory doubled.
-  const size_t span = whole + kHugePage;  // room to start on a huge page's boundary
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  if (start + span > aligned + whole)
-    munmap(reinterpret_cast<void*>(aligned + whole), start + span - (aligned + whole));
-  void* p = reinterpret_cast<void*>(aligned);
+  void* p = os::mapLarge(whole, kHugePage);
+  if (!p) throw std::bad_alloc();
 #endif
-#ifdef MADV_HUGEPAGE
-  madvise(p, whole, MADV_HUGEPAGE);  // a hint: where not offered, nothing changes
-#endif
+  os::adviseHugePages(p, whole);  // a hint: where not offered, nothing changes
   return p;
 }
 
 void releasePixelMemory(void* p, size_t bytes) noexcept {
 #ifndef ARTPACK_PIXELS_FROM_MALLOC
   if (p && bytes >= kHugeFrom) {
-    munmap(p, wholeHugePages(bytes));
+    os::unmapLarge(p, wholeHugePages(bytes));
     return;
   }
 #endif

@@ -38,6 +38,33 @@ foreach(src ${toolkit_core})
     list(APPEND failures "${src}: ${includes}")
   endif()
 endforeach()
+# The operating system is reached through the toolkit's os/ seam only (one header per service,
+# a POSIX and a Win32 file each): no logic folder, nor the audio engine, the decoders or the
+# toolkit's own core, names a POSIX or Win32 header. src/desktop (the session bus) and the
+# toolkit's backends (headless/ included: it sleeps on descriptors) and fonts are platform
+# code of their own.
+set(OS_HEADERS "unistd|dirent|fcntl|locale|wchar|wctype|poll|signal|pthread|dlfcn|direct|io|"
+               "[Ww]indows|winbase|winnls|winuser|shlobj|shellapi|sys/[A-Za-z0-9_/]+")
+string(REPLACE ";" "" OS_HEADERS "${OS_HEADERS}")
+set(INCLUDE_OF_OS "^[ \t]*#[ \t]*include[ \t]*[<\"](${OS_HEADERS})\\.h[>\"]")
+set(above_the_os "")
+foreach(dir ${LOGIC_DIRS} src/audio src/media)
+  file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  list(APPEND above_the_os ${sources})
+endforeach()
+file(GLOB os_headers ${ROOT}/src/toolkit/os/*.h)
+list(FILTER os_headers EXCLUDE REGEX "/os/win32\\.h$")  # the Win32 files' own include
+file(GLOB toolkit_own ${ROOT}/src/toolkit/*.h ${ROOT}/src/toolkit/*.cpp)
+list(APPEND above_the_os ${toolkit_own} ${os_headers})
+foreach(src ${above_the_os})
+  file(STRINGS ${src} includes REGEX "${INCLUDE_OF_OS}")
+  if(includes)
+    list(APPEND failures "${src}: ${includes} (the system is reached through toolkit/os/)")
+  endif()
+endforeach()
+if(NOT os_headers)
+  list(APPEND failures "no headers in ${ROOT}/src/toolkit/os/: wrong root?")
+endif()
 # A wrong root would find nothing and pass: the program logic alone has dozens of files.
 if(scanned LESS 20)
   message(FATAL_ERROR "only ${scanned} source files found below ${ROOT}: wrong root?")

@@ -40,5 +40,47 @@ TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
   EXPECT_FALSE(isRegularFile(dir + "/folder.xm"));
 }
 
+TEST(FileRead, ReadsByPositionWhateverTheName) {
+  const artpack::testing_support::TempTree tree;
+  // Names the system takes as bytes: UTF-8, a backslash, a line break, a byte that is no UTF-8.
+  for (const std::string name : {"Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5.xm", "back\\slash.mod",
+                                 "new\nline.png", "caf\xe9.gif"}) {
+    tree.file(name, "0123456789");
+    const std::string path = tree.path() + name;
+    EXPECT_TRUE(isRegularFile(path)) << name;
+    const RegularFile file(path, 100);
+    ASSERT_TRUE(file.ok()) << name << ": " << file.error();
+    EXPECT_EQ(file.size(), 10u);
+    char buf[8] = {};
+    EXPECT_EQ(file.readAt(3, buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "3456");
+    EXPECT_EQ(file.readAt(8, buf, 8), 2u) << "fewer at the end";
+    EXPECT_EQ(std::string(buf, 2), "89");
+    EXPECT_EQ(file.readAt(0, buf, 2), 2u) << "the position is the call's, not the file's";
+    EXPECT_EQ(std::string(buf, 2), "01");
+    EXPECT_EQ(file.readAt(10, buf, 1), 0u) << "nothing past the end";
+    file.willNeed(0, 10);
+    EXPECT_EQ(file.readHead(4), (std::vector<uint8_t>{'0', '1', '2', '3'}));
+    const std::vector<uint8_t> all = file.readAll(file.readHead(4));
+    EXPECT_EQ(std::string(all.begin(), all.end()), "0123456789");
+    EXPECT_EQ(file.readHead(50).size(), 10u) << "no more than the file";
+  }
+}
+
+TEST(FileRead, KeepsTheSizeItWasOpenedWith) {
+  const artpack::testing_support::TempTree tree;
+  tree.file("grows.xm", "abcd");
+  const RegularFile file(tree.path() + "grows.xm", 100);
+  ASSERT_TRUE(file.ok());
+  std::ofstream(tree.path() + "grows.xm", std::ios::app) << "efgh";
+  EXPECT_EQ(file.size(), 4u);
+  const std::vector<uint8_t> all = file.readAll({});
+  EXPECT_EQ(std::string(all.begin(), all.end()), "abcd");
+  // A file that shrank meanwhile gives what it still had.
+  std::ofstream(tree.path() + "grows.xm", std::ios::trunc) << "ab";
+  const std::vector<uint8_t> shrunk = file.readAll({});
+  EXPECT_EQ(std::string(shrunk.begin(), shrunk.end()), "ab");
+}
+
 }  // namespace
 }  // namespace tk

@@ -4,7 +4,6 @@
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/list_box.h"
-#include "toolkit/name_order.h"
 
 namespace tk {
 namespace {
@@ -115,15 +114,6 @@ TEST_F(ListBoxTest, WheelScrollsWithoutChoosing) {
   EXPECT_EQ(list.topIndex(), 6);
   EXPECT_EQ(clicks, 0);
   EXPECT_TRUE(list.scrollBarShown());
-}
-
-TEST(NameOrder, IgnoresCaseAndKeepsInvalidUtf8Apart) {
-  EXPECT_EQ(compareNames("ABC.png", "abc.png"), 0);
-  EXPECT_LT(compareNames("A.mod", "b.xm"), 0);
-  EXPECT_LT(compareNames("b.xm", "c.S3M"), 0);
-  // Two names that differ only in an invalid byte still differ, and don't crash.
-  EXPECT_NE(compareNames("a\xff.png", "a\xfe.png"), 0);
-  EXPECT_NE(nameSortKey("a\xff.png"), nameSortKey("a.png"));
 }
 
 }  // namespace
