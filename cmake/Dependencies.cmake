@@ -4,16 +4,32 @@ find_package(PkgConfig REQUIRED)
 # The program.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 x11-xcb xcb xext)
+if(WIN32)
+  # sdl2.pc renames main (-Dmain=SDL_main) for SDL2main's WinMain. Our main is a plain one,
+  # which MinGW's start-up calls in a GUI program too, so neither is wanted; the program asks
+  # for the GUI subsystem itself (src/app).
+  foreach(target PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+    foreach(property INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(items ${target} ${property})
+      if(items)
+        list(FILTER items EXCLUDE REGEX "SDL2main|^-mwindows$|^-Dmain=SDL_main$")
+        set_target_properties(${target} PROPERTIES ${property} "${items}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
-# Only to silence ALSA's own error lines (SDL loads the same libasound at run time).
-pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
-pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # sd-bus: the session bus
+if(NOT WIN32)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 x11-xcb xcb xext)
+  # Only to silence ALSA's own error lines (SDL loads the same libasound at run time).
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # sd-bus: the session bus
+endif()
 
 # The DejaVu faces (Debian: fonts-dejavu-core). The build records their sizes and digests and,
 # with ARTPACK_EMBED_FONTS (the default), carries them inside the program file. At run time the
@@ -21,11 +37,16 @@ pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # sd-bus: the se
 # else its embedded copies. A build without them (a package that depends on the fonts) is
 # 2 MB smaller and draws with the machine's files.
 option(ARTPACK_EMBED_FONTS "Carry the DejaVu fonts inside the program file" ON)
+if(WIN32 AND NOT ARTPACK_EMBED_FONTS)
+  # Windows has no DejaVu folder to read them from.
+  message(FATAL_ERROR "A Windows build carries its fonts: ARTPACK_EMBED_FONTS must stay ON")
+endif()
 set(ARTPACK_SYSTEM_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH
     "Where the program looks for the machine's DejaVu fonts at run time")
 set(ARTPACK_FONT_NAMES DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
 find_path(ARTPACK_FONT_DIR DejaVuSans.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts/TTF
+  NO_CMAKE_FIND_ROOT_PATH  # the build machine's fonts, also when cross-building
   DOC "Folder holding the DejaVu TTF files the program is built with")
 if(NOT ARTPACK_FONT_DIR)
   message(FATAL_ERROR "DejaVu fonts not found (Debian: fonts-dejavu-core); set ARTPACK_FONT_DIR")

@@ -1,7 +1,9 @@
 #include "audio/audio_output_sdl.h"
 
 #include <SDL.h>
+#if defined(ARTPACK_QUIET_ALSA)
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +49,9 @@ std::string unknownNamedDrivers() {
 // ALSA writes its own lines to stderr at every failed open (no sound card: eight lines a try,
 // and the keeper tries every few seconds). SDL loads libasound itself, but the library is one
 // per process, so the handler set here through our own link holds for SDL's calls too.
+#if defined(ARTPACK_QUIET_ALSA)
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // SDL's log speaks in SDL's own voice; what the program has to say about sound it says itself.
 void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
@@ -57,7 +61,9 @@ void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
 void quietSoundLibraries() {
   static std::once_flag once;
   std::call_once(once, [] {
+#if defined(ARTPACK_QUIET_ALSA)
     snd_lib_error_set_handler(&dropAlsaMessage);
+#endif
     SDL_LogSetOutputFunction(&dropSdlLog, nullptr);
   });
 }

@@ -1,9 +1,11 @@
 #include "toolkit/fonts/font_locator.h"
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <utility>
@@ -18,9 +20,14 @@ namespace tk::fonts {
 
 // A file mapped read-only: its pages are the system's file cache, shared with every other
 // program using the font, as the embedded copy's pages are the program file's.
+// (Windows has no DejaVu folder: there the embedded copies are the only ones.)
 struct FontLocator::Mapped {
   Mapped(void* address, size_t length) : address(address), length(length) {}
+#if defined(_WIN32)
+  ~Mapped() = default;
+#else
   ~Mapped() { munmap(address, length); }
+#endif
   Mapped(const Mapped&) = delete;
   Mapped& operator=(const Mapped&) = delete;
 
@@ -53,6 +60,7 @@ FontLocator::~FontLocator() = default;
 const FontLocator::Mapped* FontLocator::systemFile(const std::string& name) {
   if (auto it = mapped_.find(name); it != mapped_.end()) return it->second.get();
   std::unique_ptr<Mapped> file;
+#if !defined(_WIN32)
   const std::string path = folder_ + "/" + name;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
@@ -61,6 +69,7 @@ const FontLocator::Mapped* FontLocator::systemFile(const std::string& name) {
     if (address != MAP_FAILED) file = std::make_unique<Mapped>(address, size_t(st.st_size));
   }
   if (fd >= 0) ::close(fd);
+#endif
   return mapped_.emplace(name, std::move(file)).first->second.get();
 }
 

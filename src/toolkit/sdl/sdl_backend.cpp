@@ -12,6 +12,9 @@
 #include "toolkit/dirty_region.h"
 #include "toolkit/displays.h"
 #include "toolkit/sdl/sdl_state.h"
+#if defined(_WIN32)
+#include "toolkit/sdl/win32_region.h"
+#endif
 
 namespace tk {
 
@@ -106,8 +109,15 @@ void sdl_detail::systemEvent(SdlBackend::State& s, const SDL_Event& e) {
 }
 
 void sdl_detail::reapplyShape(SdlBackend::State& s, SdlWindow& w) {
+#if defined(_WIN32)
+  // Windows keeps a window's region across new surfaces and shows: setting it once would do,
+  // but setting it again costs little and keeps one path for both systems.
+  if (w.shaped && w.sdl) win32::setWindowRegion(w.sdl.get(), w.shape);
+  (void)s;
+#else
   if (!w.shaped || !w.x.window || !s.shape.bounding) return;
   x11::applyShape(w.x, w.shape, s.shape);
+#endif
 }
 
 SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
@@ -123,18 +133,31 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Only a real display: without one SDL would fall back to its offscreen driver and the
   // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
+#if defined(_WIN32)
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+  // Our main is the program's own (no SDL2main): SDL is told it may start.
+  SDL_SetMainReady();
+#else
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+#endif
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
   // SDL opens Xlib's input method, which reads the locale's whole table of compose sequences
   // (thousands of lines, some 10 ms of the start-up) for text typed with a compose or dead
   // key. Nothing here takes typed text beyond single keys, so the table is left empty, unless
   // the user names one.
+#if !defined(_WIN32)
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(
         std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +
         SDL_GetError());
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+#if defined(_WIN32)
+  // Every window can be cut to its outline (its region: win32_region.cpp).
+  s_->shape.bounding = true;
+  s_->shape.input = true;
+#endif
   s_->arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
   SDL_StartTextInput();
   // The window system's own events, for the visibility of our windows (systemEvent).

@@ -1,7 +1,10 @@
 // SdlBackend: the outside sources the event loop waits on besides the display (the desktop's
 // bus). On X they share the loop's one sleep on the X connection; without it (Wayland, where
-// SDL sleeps itself) they are looked at on each wake-up the loop has anyway.
+// SDL sleeps itself) they are looked at on each wake-up the loop has anyway. Windows has no
+// such sources (no session bus): the program sets none there, and none is looked at.
+#if !defined(_WIN32)
 #include <poll.h>
+#endif
 
 #include <array>
 
@@ -13,6 +16,7 @@ using namespace sdl_detail;
 
 namespace {
 
+#if !defined(_WIN32)
 // Where the loop has no sleep of its own to share, watches are looked at this often at most:
 // a bus message waits no longer than that, and a busy loop pays one poll per this many ms.
 constexpr int64_t kWatchLookEveryMs = 10;
@@ -38,9 +42,23 @@ void queueReady(SdlBackend::State& s, const PollList& fds, size_t n) {
   }
 }
 
+#endif
+
 }  // namespace
 
 void SdlBackend::setWatches(const std::vector<Watch>& watches) { s_->watches = watches; }
+
+#if defined(_WIN32)
+
+// Only ever called with an X connection.
+bool sdl_detail::sleepOnDisplay(SdlBackend::State&, int, bool& display) {
+  display = false;
+  return false;
+}
+
+void sdl_detail::takeReadyWatches(SdlBackend::State&, int64_t) {}
+
+#else
 
 bool sdl_detail::sleepOnDisplay(SdlBackend::State& s, int timeoutMs, bool& display) {
   PollList fds{};
@@ -61,5 +79,7 @@ void sdl_detail::takeReadyWatches(SdlBackend::State& s, int64_t now) {
   const size_t n = pollList(s, fds);
   if (poll(fds.data(), n, 0) > 0) queueReady(s, fds, n);
 }
+
+#endif
 
 }  // namespace tk
