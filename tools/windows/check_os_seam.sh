@@ -3,7 +3,7 @@
 # with MinGW-w64, warnings as errors, links it into os_seam_test.exe and, where Wine is
 # installed, runs that in a fresh Wine prefix.
 #   bash tools/windows/check_os_seam.sh [BUILD FOLDER]      (default build-win/os-seam)
-# Exits 77 when the cross compiler is missing (CTest counts it as skipped).
+# Exits 77 when the cross compiler or Wine is missing (CTest counts it as skipped).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=$(realpath -m "${1:-$ROOT/build-win/os-seam}")
@@ -37,8 +37,9 @@ echo "check_os_seam: compiled ${#objects[@]} files into $EXE"
 WINE=$(command -v wine64 || true)
 [ -z "$WINE" ] && [ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
 if [ -z "$WINE" ]; then
-  echo "check_os_seam: no Wine here, os_seam_test.exe not run"
-  exit 0
+  # Compiled but not run: not a pass (CTest counts it as skipped).
+  echo "check_os_seam: no Wine here, os_seam_test.exe not run" >&2
+  exit 77
 fi
 WINEPREFIX=$(mktemp -d)
 trap 'WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
