@@ -18,6 +18,10 @@ namespace tk {
 struct SdlWindow {
   sdl::WindowPtr sdl;  // made on first show or draw; let go by destroySdlWindow
   Uint32 sdlId = 0;
+  // Device pixels from here on: the window shows each of the toolkit's pixels as a
+  // scale × scale square (sdl_scale.cpp), and only the seam's calls and the events handed out
+  // are in the toolkit's logical pixels.
+  int scale = 1;
   Point pos;  // tracked by us: SDL's copy lags behind its own SDL_SetWindowPosition
   Size size;
   std::vector<Rect> shape;
@@ -27,9 +31,10 @@ struct SdlWindow {
   void* surfacePixels = nullptr;
   Bitmap direct;  // a view of that surface's pixels, when the form draws there
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
-  bool sharedRefused = false;                // the display could not give us one: SDL's surface
-  bool covered = false;                      // nothing of it shows (another window lies over all)
-  bool fullScreen = false;  // covers a display: told to a window manager on each show
+  Bitmap upscaled;  // scaled, where neither shared memory nor SDL's surface can be drawn in
+  bool sharedRefused = false;  // the display could not give us one: SDL's surface
+  bool covered = false;        // nothing of it shows (another window lies over all)
+  bool fullScreen = false;     // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
@@ -75,7 +80,9 @@ struct SdlBackend::State {
 
   bool x11 = false;
   void* display = nullptr;
-  int64_t askSdlAt = 0;  // when SDL is asked for events next even if the display sent nothing
+  int scale = 1;             // of the display (sdl_scale.cpp): the cursors' and its bounds'
+  bool scaleChosen = false;  // on X11 once the first window told us the display
+  int64_t askSdlAt = 0;      // when SDL is asked for events next even if the display sent nothing
   std::vector<Backend::Watch> watches;  // outside sources the loop sleeps on too
   int64_t watchesPolledAt = INT64_MIN;  // when they were last looked at
   x11::ShapeSupport shape;
@@ -114,6 +121,15 @@ struct SdlBackend::State {
 }  // namespace tk
 
 namespace tk::sdl_detail {
+
+// The display's scale, chosen once (on X11 it needs the display); sdl_scale.cpp.
+void chooseDisplayScale(SdlBackend::State& s);
+// The one place a window's scale is chosen, before its size is given to the display.
+int windowScale(const SdlBackend::State& s, const SdlWindow& w);
+// An event's position in the logical pixels of its window.
+void toLogical(const SdlBackend::State& s, Event& e);
+// The primary display in device pixels.
+Rect deviceDisplayBounds();
 
 // Puts the window's recorded shape on its X window (again): creating a surface or mapping
 // the window can drop it.
