@@ -3,6 +3,7 @@
 // window shape, text, clock and waiting. The SDL backend runs the real program; the headless
 // backend runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ class Backend {
   virtual bool windowCovered(WindowId id) {
     (void)id;
     return false;
+  }
+  // Device pixels per pixel of the window: 1 but on a display of many dots per inch, where
+  // present() shows each pixel of the frame as a square of that many device pixels a side.
+  virtual int windowScale(WindowId id) {
+    (void)id;
+    return 1;
+  }
+  // Pixels at the window's scale of a picture that would lose its detail enlarged: `pixels`
+  // (of rect's size times the scale) are shown for `rect` (client coordinates) wherever it
+  // is in `visible`, instead of the frame enlarged. The list replaces the one given before;
+  // present() shows them in the parts it is given, as it does the frame.
+  struct SharpLayer {
+    Rect rect;
+    std::shared_ptr<const Bitmap> pixels;
+    std::vector<Rect> visible;
+    bool operator==(const SharpLayer&) const = default;
+  };
+  virtual void setSharpLayers(WindowId id, const std::vector<SharpLayer>& layers) {
+    (void)id, (void)layers;
   }
   // Shows the parts `dirty` (client coordinates) of the window's composed frame.
   virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;

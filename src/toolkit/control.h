@@ -2,6 +2,7 @@
 // Base of every control on a Form: a rectangle in the form's client area with a cursor slot,
 // visibility and the mouse handlers that the program attaches.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "toolkit/bitmap.h"
@@ -62,6 +63,13 @@ class Control {
   virtual void returnFramePixels() {}
   // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
   virtual bool ownsFrameArea() const { return false; }
+  // Pixels of the control at `scale` times its size where they hold more than its painting
+  // enlarged (a picture shown reduced), with their place in `rect` (form coordinates); null
+  // where there are none.
+  virtual std::shared_ptr<const Bitmap> sharpPixels(int scale, Rect& rect) {
+    (void)scale, (void)rect;
+    return nullptr;
+  }
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control
   // without a painting of its own lets what lies beneath show again.
   virtual void windowRepainted() {}

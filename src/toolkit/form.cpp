@@ -89,6 +89,10 @@ void Form::hide() {
   buttonsDown_ = 0;
   reclaimFrameAreas(true);
   app_.backend().setVisible(window_, false);
+  if (!sharpLayers_.empty()) {
+    sharpLayers_.clear();  // the pixels are let go of; the next show makes them again
+    app_.backend().setSharpLayers(window_, sharpLayers_);
+  }
   // The focus moves on also when the hide handler raises an error.
   struct FocusOnExit {
     Form* form;
@@ -212,8 +216,53 @@ void Form::update() {
       if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(reach).empty())
         paintOrder_.push_back(c.get());
   for (const Rect& area : areas) compose(frame, area);
+  if (fullScreen) updateSharpLayers();
   if (presentAll) app_.backend().present(window_, frame, std::vector<Rect>{bounds()});
   else app_.backend().present(window_, frame, areas);
+}
+
+namespace {
+
+// What of `rects` lies outside `cut`.
+std::vector<Rect> without(const std::vector<Rect>& rects, const Rect& cut) {
+  std::vector<Rect> out;
+  for (const Rect& r : rects) {
+    const Rect c = r.intersect(cut);
+    if (c.empty()) {
+      out.push_back(r);
+      continue;
+    }
+    for (const Rect& piece :
+         {Rect{r.left, r.top, r.right, c.top}, Rect{r.left, c.bottom, r.right, r.bottom},
+          Rect{r.left, c.top, c.left, c.bottom}, Rect{c.right, c.top, r.right, c.bottom}})
+      if (!piece.empty()) out.push_back(piece);
+  }
+  return out;
+}
+
+}  // namespace
+
+void Form::updateSharpLayers() {
+  std::vector<Backend::SharpLayer> layers;
+  if (const int scale = app_.backend().windowScale(window_); scale > 1) {
+    std::vector<Control*> order;  // back to front, as composed
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : controls_)
+        if (c->visible() && c->windowed() == (pass == 1)) order.push_back(c.get());
+    for (size_t i = 0; i < order.size(); ++i) {
+      Backend::SharpLayer layer;
+      layer.pixels = order[i]->sharpPixels(scale, layer.rect);
+      if (!layer.pixels) continue;
+      // Where it shows: not under any control above it (those parts stay the frame's).
+      layer.visible = {layer.rect.intersect(order[i]->bounds()).intersect(bounds())};
+      for (size_t j = i + 1; j < order.size(); ++j)
+        layer.visible = without(layer.visible, order[j]->bounds());
+      layers.push_back(std::move(layer));
+    }
+  }
+  if (layers == sharpLayers_) return;
+  sharpLayers_ = std::move(layers);
+  app_.backend().setSharpLayers(window_, sharpLayers_);
 }
 
 void Form::repaint() {

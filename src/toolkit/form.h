@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/backend.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/control.h"
 #include "toolkit/dirty_region.h"
@@ -127,12 +128,16 @@ class Form {
   void reclaimFrameAreas(bool all);
   Rect bounds() const { return {0, 0, size_.w, size_.h}; }
   void compose(Bitmap& frame, const Rect& area);
+  // On a full-screen form at a scale above 1: tells the backend the controls' sharp pixels
+  // (Control::sharpPixels) and where they show, when that changed.
+  void updateSharpLayers();
   void paintOutsideShape(Bitmap& frame, const Rect& area);
   void setPointerCursor(int slot);
   void dispatchMouse(const Event& e);
   void dispatchKey(const Event& e);
 
   Application& app_;
+  std::vector<Backend::SharpLayer> sharpLayers_;  // as last told to the backend
   std::string name_;
   WindowId window_;
   Size size_;

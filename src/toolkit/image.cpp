@@ -195,6 +195,23 @@ const Bitmap& Image::scaledFor(Size size) {
   return *scaled_;
 }
 
+std::shared_ptr<const Bitmap> Image::sharpPixels(int scale, Rect& rect) {
+  // Only a still picture shown reduced holds more than its painting enlarged; one drawn on
+  // changes too often to be made twice.
+  if (scale <= 1 || picture_.empty() || transparent || animation_ || own_) return nullptr;
+  const Rect dest = pictureRect();
+  if (dest.empty() || (dest.width() >= picture_.width() && dest.height() >= picture_.height()))
+    return nullptr;
+  const Size size{dest.width() * scale, dest.height() * scale};
+  if (!sharp_ || sharpVersion_ != version_ || sharp_->size() != size) {
+    sharp_ = picture_.pixelsAt(size);
+    sharpVersion_ = version_;
+  }
+  if (sharp_->size() != size || sharp_->hasAlpha()) return nullptr;
+  rect = dest;
+  return sharp_;
+}
+
 bool Image::opaqueOver(const Rect& area) const {
   if (picture_.empty() || transparent || animation_) return false;
   const Rect dest = pictureRect();

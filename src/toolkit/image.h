@@ -61,6 +61,8 @@ class Image : public Control {
 
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override;
+  // A picture shown reduced, made again for the device pixels it covers.
+  std::shared_ptr<const Bitmap> sharpPixels(int scale, Rect& rect) override;
   void returnFramePixels() override;
   bool ownsFrameArea() const override;
   // Changes with every new picture and every drawing on the box.
@@ -97,6 +99,8 @@ class Image : public Control {
   bool blankShown_ = false;
   uint64_t scaledVersion_ = ~uint64_t(0);
   std::shared_ptr<const Bitmap> scaled_;
+  uint64_t sharpVersion_ = ~uint64_t(0);
+  std::shared_ptr<const Bitmap> sharp_;  // at the window's device size, for sharpPixels
   std::unique_ptr<PictureAnimation> animation_;
   std::unique_ptr<Timer> animationTimer_;
   int animationFrame_ = 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The real program on a screen of many dots per inch (CTest runs each scenario under an
 Xvfb of 3840 x 2160): every window at twice its size, pixel for pixel the picture it shows
-at scale 1, with its outline, pointer, clicks and full-screen viewer scaled alike.
+at scale 1, with its outline, pointer, clicks and full-screen viewer scaled alike, and a
+picture the viewer shows reduced decoded for the screen's pixels.
 
     scaled_window_tests.py SCENARIO PROGRAM HARNESS PROBE SKIN_BMP
 
@@ -10,12 +11,14 @@ gdk_scale (GDK_SCALE=2), override (Xft.dpi 288 and GDK_SCALE=3, ARTPACK_SCALE=2 
 Each runs the program once at ARTPACK_SCALE=1 in the same server, for the picture to compare.
 """
 import importlib.util
+import io
 import os
 import subprocess
 import sys
 import time
 
 import numpy as np
+from PIL import Image
 
 SCENARIO, PROGRAM, HARNESS, PROBE, SKIN = sys.argv[1:6]
 
@@ -32,7 +35,10 @@ MAIN = (800, 599)
 GFX = pw.HOTSPOTS["gfx"]
 PREVIEW = pw.PREVIEW
 FILES = (640, 116, 133, 88)  # the list box
-ANALYSER = (634, 47, 129, 57)
+# The analyser and the scenery's sprites (src/main/control_table.h).
+MOVING = [(634, 47, 129, 57), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
+          (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
+JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 # How each scenario asks for scale 2: X resources loaded with xrdb, and the environment.
 CASES = {
     "xft_dpi": ("Xft.dpi:\t192\n", {}),
@@ -108,12 +114,47 @@ def reference(env):
             shots.append(app.shot())
             time.sleep(0.4)
         still = (shots[0] == shots[1]) & (shots[1] == shots[2])
-        # The analyser follows what is heard, which may rest a while and then move.
-        x, y, w, h = ANALYSER
-        still[y:y + h, x:x + w] = False
+        # The analyser follows what is heard and the scenery's sprites play when they will:
+        # either may rest a while and then move.
+        for x, y, w, h in MOVING:
+            still[y:y + h, x:x + w] = False
         return shape_rects(app.window), shots[-1], still
     finally:
         app.stop()
+
+
+def sharp_picture():
+    """One step on, the 6000 x 4000 JPEG: shown reduced, it is decoded for the 3240 x 2160
+    device pixels it covers, as djpeg decodes it at the smallest M/8 not below that (5/8) and
+    an area filter reduces it; not decoded for 1620 x 1080 and doubled."""
+    xdo("key", "Right")
+    x, w = (SCREEN[0] - 3240) // 2, 3240
+    rows = slice(120, SCREEN[1])  # below the arrows, which lie over the picture's top
+
+    def shown():
+        shot = wt.screenshot()
+        return [shot] if (shot[1000, x + 10:x + w - 10] != 0).any() and (shot[1000, :x - 2] == 0).all() else None
+    time.sleep(1.0)
+    got = wait_until(shown, "the JPEG over the screen's height")[0][rows, x:x + w].astype(np.int32)
+    path = os.path.join(os.path.dirname(PROGRAM), "Artpack", "GFX", JPEG)
+    ppm = subprocess.run(["djpeg", "-scale", "5/8", "-ppm", path], capture_output=True, check=True).stdout
+    decoded = Image.open(io.BytesIO(ppm)).convert("RGB")
+    check(decoded.size == (3750, 2500), f"djpeg -scale 5/8 gave {decoded.size}")
+    sharp = np.asarray(decoded.resize((3240, 2160), Image.BOX)).astype(np.int32)
+    doubled = np.asarray(decoded.resize((1620, 1080), Image.BOX)).astype(np.int32)
+    doubled = np.repeat(np.repeat(doubled, 2, axis=0), 2, axis=1)
+    # Placed to the pixel: 0.2 levels off on average here, a pixel's shift 0.66 and more.
+    off = float(np.abs(got - sharp[rows]).mean())
+    check(off < 0.4, f"the viewer's JPEG is {off:.2f} levels off djpeg's at the device size")
+    # Where the two ways differ (the stars, the nebula's edges; most of it is black), nearer
+    # to the one decoded for the device pixels (17 levels against 38 here, the other way round
+    # when the picture is decoded for half the size and doubled).
+    detail = (np.abs(sharp - doubled).max(axis=2) > 16)[rows]
+    off_sharp = float(np.abs(got - sharp[rows])[detail].mean())
+    off_doubled = float(np.abs(got - doubled[rows])[detail].mean())
+    check(off_sharp < off_doubled / 1.5,
+          f"where detail shows, the viewer's JPEG is {off_sharp:.1f} levels off djpeg's at the device "
+          f"size and {off_doubled:.1f} off it decoded for half that and doubled")
 
 
 def scenario_scaled(resources, extra):
@@ -169,6 +210,7 @@ def scenario_scaled(resources, extra):
     torn = blocks_whole(whole, np.ones(whole.shape, bool))
     check(torn == 0, f"{torn} pixels of the viewer are not in squares of one colour")
     check(int((whole != 0).sum()) > 10000, "the viewer shows no picture")
+    sharp_picture()
     xdo("key", "Escape")
     wait_until(lambda: app.viewer() is None, "the viewer gone on Esc")
     time.sleep(0.3)

@@ -26,6 +26,7 @@ class HeadlessBackend : public Backend {
     int cursor = 0;
     uint64_t shownOrder = 0;  // later shown is in front
     bool fullScreen = false;
+    std::vector<SharpLayer> sharp;  // as last set
   };
 
   // --- Backend ---
@@ -45,6 +46,12 @@ class HeadlessBackend : public Backend {
   Point windowPosition(WindowId id) override;
   void setShape(WindowId id, const std::vector<Rect>& shape) override {
     windows_[id].shape = shape;
+  }
+  // The frames stay in logical pixels whatever the scale; the sharp layers are kept as given.
+  int scale = 1;
+  int windowScale(WindowId) override { return scale; }
+  void setSharpLayers(WindowId id, const std::vector<SharpLayer>& layers) override {
+    windows_[id].sharp = layers;
   }
   using Backend::present;
   void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;

@@ -197,7 +197,7 @@ WindowId SdlBackend::createWindow(Size clientSize) {
   // The first window (the main window, shown first) is made now: it tells us the display,
   // its scale and whether it cuts shapes. The others wait until they are shown.
   if (!s_->display) realize(*s_, id, w);
-  w.scale = windowScale(*s_, w);
+  w.scale = chooseWindowScale(*s_, w);
   w.size = {logical.w * w.scale, logical.h * w.scale};
   const Rect display = deviceDisplayBounds();
   w.pos = {display.left + (display.width() - w.size.w) / 2,
@@ -404,7 +404,9 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   const Size size{frame.width() * w->scale, frame.height() * w->scale};
   Bitmap& device = scaledTarget(*s_, id, *w, size, fresh);
   const std::vector<Rect> all{frame.bounds()};
-  presentDevice(*s_, id, w, device, upscaleRects(frame, fresh ? all : dirty, w->scale, device));
+  const std::vector<Rect> shown = upscaleRects(frame, fresh ? all : dirty, w->scale, device);
+  showSharpLayers(*w, device, shown);
+  presentDevice(*s_, id, w, device, shown);
 }
 
 void SdlBackend::setTitle(const std::string& title) {

@@ -27,6 +27,9 @@ class SdlBackend : public Backend {
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
   Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
   bool windowCovered(WindowId id) override;
+  int windowScale(WindowId id) override;  // sdl_scale.cpp
+  void setSharpLayers(WindowId id,
+                      const std::vector<SharpLayer>& layers) override;  // sdl_scale.cpp
   using Backend::present;
   void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
 

@@ -32,9 +32,10 @@ struct SdlWindow {
   Bitmap direct;  // a view of that surface's pixels, when the form draws there
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   Bitmap upscaled;  // scaled, where neither shared memory nor SDL's surface can be drawn in
-  bool sharedRefused = false;  // the display could not give us one: SDL's surface
-  bool covered = false;        // nothing of it shows (another window lies over all)
-  bool fullScreen = false;     // covers a display: told to a window manager on each show
+  std::vector<Backend::SharpLayer> sharp;  // shown over the enlarged frame (logical places)
+  bool sharedRefused = false;              // the display could not give us one: SDL's surface
+  bool covered = false;                    // nothing of it shows (another window lies over all)
+  bool fullScreen = false;  // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
@@ -125,7 +126,9 @@ namespace tk::sdl_detail {
 // The display's scale, chosen once (on X11 it needs the display); sdl_scale.cpp.
 void chooseDisplayScale(SdlBackend::State& s);
 // The one place a window's scale is chosen, before its size is given to the display.
-int windowScale(const SdlBackend::State& s, const SdlWindow& w);
+int chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w);
+// Puts the window's sharp layers over the device rectangles `dirty` of its enlarged frame.
+void showSharpLayers(const SdlWindow& w, Bitmap& device, const std::vector<Rect>& dirty);
 // An event's position in the logical pixels of its window.
 void toLogical(const SdlBackend::State& s, Event& e);
 // The primary display in device pixels.
