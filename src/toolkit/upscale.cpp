@@ -1,8 +1,31 @@
 #include "toolkit/upscale.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk {
+
+namespace {
+
+// Each of `n` pixels twice over, the common scale: four at a time where the processor has
+// 128-bit registers (every x86-64 one). The program at rest at scale 2 took 5.1 % of a core
+// one pixel at a time, 2.9 % so; writing both rows of the squares here rather than copying
+// the row after took 4.1 % (the whole process over 10 s under Xvfb, January 2027).
+void doubleRow(const Color* in, int n, Color* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= n; x += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(four, four));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(four, four));
+  }
+#endif
+  for (; x < n; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+}
+
+}  // namespace
 
 Rect upscaleRect(const Bitmap& src, const Rect& r, int scale, Bitmap& dst) {
   // Source pixels whose square reaches into dst at all.
@@ -17,10 +40,14 @@ Rect upscaleRect(const Bitmap& src, const Rect& r, int scale, Bitmap& dst) {
     const int dy1 = std::min(dy0 + scale, d.bottom);
     Color* out = dst.row(dy0) + d.left;
     const Color* in = src.row(y) + s.left;
-    int dx = d.left;
-    for (int x = s.left; x < s.right; ++x, ++in) {
-      const int end = std::min(dx + scale, d.right);
-      for (; dx < end; ++dx) *out++ = *in;
+    if (scale == 2 && d.width() == 2 * s.width()) {
+      doubleRow(in, s.width(), out);
+    } else {
+      int dx = d.left;
+      for (int x = s.left; x < s.right; ++x, ++in) {
+        const int end = std::min(dx + scale, d.right);
+        for (; dx < end; ++dx) *out++ = *in;
+      }
     }
     // The other rows of the squares are the same row again.
     const Color* first = dst.row(dy0) + d.left;
