@@ -33,7 +33,7 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
-  fonts-dejavu-core wine wine64 xvfb xauth
+  fonts-dejavu-core googletest wine wine64 xvfb xauth
 )
 case "${1:-}" in
   --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;

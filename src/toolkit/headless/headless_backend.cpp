@@ -1,12 +1,11 @@
 #include "toolkit/headless/headless_backend.h"
 
-#include <poll.h>
-
 #include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/displays.h"
 #include "toolkit/fonts/ttf_glyphs.h"
+#include "toolkit/os/descriptors.h"
 
 namespace tk {
 
@@ -24,18 +23,18 @@ bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
 
 bool HeadlessBackend::readyWatch(Event& out) {
   if (watches_.empty()) return false;
-  std::vector<pollfd> fds;
-  fds.reserve(watches_.size());
-  for (const Watch& w : watches_)
-    fds.push_back({w.fd, static_cast<short>(POLLIN | (w.writable ? POLLOUT : 0)), 0});
-  if (poll(fds.data(), fds.size(), 0) <= 0) return false;
-  for (size_t n = 0; n < fds.size(); ++n) {
-    const size_t i = (nextWatch_ + n) % fds.size();
-    if (fds[i].revents == 0) continue;
+  std::vector<os::DescriptorWanted> wanted;
+  wanted.reserve(watches_.size());
+  for (const Watch& w : watches_) wanted.push_back({w.fd, w.writable});
+  const std::vector<bool> ready = os::readyNow(wanted);
+  if (ready.empty()) return false;
+  for (size_t n = 0; n < ready.size(); ++n) {
+    const size_t i = (nextWatch_ + n) % ready.size();
+    if (!ready[i]) continue;
     nextWatch_ = i + 1;
     out = Event{};
     out.type = Event::Type::Ready;
-    out.fd = fds[i].fd;
+    out.fd = wanted[i].fd;
     return true;
   }
   return false;
