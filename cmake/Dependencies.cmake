@@ -72,5 +72,9 @@ if(BUILD_TESTING)
     endfunction()
   endif()
 endif()
+# The Windows build and its tests under Wine (tests/windows/): with this on (the test command)
+# they fail where the cross compiler or Wine is missing; off, they skip there.
+option(ARTPACK_WINDOWS_TESTS
+  "Cross-build for Windows and run its tests under Wine; without the tools they fail, not skip" OFF)
 cmake_dependent_option(ARTPACK_BENCHMARKS "Build the benchmarks (Google Benchmark)" ON
   "BUILD_TESTING;benchmark_FOUND" OFF)

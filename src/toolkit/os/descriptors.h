@@ -1,6 +1,7 @@
 #pragma once
 // Waiting on the file descriptors another service hands the loop (the session bus's
 // connection): which of them is ready now, without waiting.
+#include <cstddef>
 #include <vector>
 
 namespace tk::os {

@@ -1,5 +1,7 @@
 #include <poll.h>
 
+#include <cstddef>
+
 #include "toolkit/os/descriptors.h"
 
 namespace tk::os {
@@ -11,7 +13,7 @@ std::vector<bool> readyNow(const std::vector<DescriptorWanted>& wanted) {
     fds.push_back({w.fd, static_cast<short>(POLLIN | (w.writable ? POLLOUT : 0)), 0});
   if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return {};
   std::vector<bool> ready(fds.size());
-  for (size_t i = 0; i < fds.size(); ++i) ready[i] = fds[i].revents != 0;
+  for (std::size_t i = 0; i < fds.size(); ++i) ready[i] = fds[i].revents != 0;
   return ready;
 }
 
