@@ -95,7 +95,7 @@ std::vector<tk::Bitmap> coalescedByImageMagick(const Bytes& gif, tk::Size screen
 
 TEST(GifAnimation, FramesComposeAsImageMagickComposesThem) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the test machine's ImageMagick is a Linux program: a Windows test cannot start it";
+  GTEST_SKIP() << "the test machine's ImageMagick is a Linux program: Windows cannot start it";
 #endif
   const GifImage gif = disposalGif();
   const Bytes bytes = encodeGif(gif);

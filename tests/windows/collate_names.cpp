@@ -18,8 +18,8 @@
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
   std::wstring w(size_t(std::max(n, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), w.data(), n);
   return w;
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const std::wstring wa = wide(a), wb = wide(b);
     const int order = CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, wa.data(),
-                                      int(wa.size()), wb.data(), int(wb.size()), nullptr, nullptr, 0);
+                                      int(wa.size()), wb.data(), int(wb.size()), nullptr, nullptr,
+                                      0);
     if (order == 0) std::exit(3);  // the call failed
     return order != CSTR_EQUAL ? order == CSTR_LESS_THAN : a < b;
   });
