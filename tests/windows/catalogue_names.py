@@ -105,6 +105,8 @@ def main():
             for name, original in NEW[category]:
                 index, s, box = select(category, name, "named.png")
                 what = f"{category}: {name}"
+                check(f"{what}: the list box shows the list in its order",
+                      s["files"]["items"] == start[key], s["files"]["items"])
                 check(f"{what}: selected in the list", s["files"]["itemIndex"] == index,
                       s["files"])
                 check(f"{what}: no error box", not s["errorBoxOpen"] and not s["messages"],
