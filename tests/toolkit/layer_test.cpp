@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -46,6 +48,20 @@ Bitmap paintedWhole(const Form& form) {
   return b;
 }
 
+// Where the window shows other than `expected`: "" when nowhere, else the first such pixel.
+std::string Difference(const Bitmap& shown, const Bitmap& expected) {
+  if (shown.size() != expected.size()) return "the sizes differ";
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != expected.pixel(x, y)) {
+        std::ostringstream out;
+        out << "at " << x << "," << y << std::hex << ": " << shown.pixel(x, y) << " instead of "
+            << expected.pixel(x, y);
+        return out.str();
+      }
+  return "";
+}
+
 int64_t Overlap(const std::vector<Rect>& a, const std::vector<Rect>& b, bool same) {
   int64_t n = 0;
   for (size_t i = 0; i < a.size(); ++i)
@@ -71,6 +87,14 @@ struct Window {
     form.show();
   }
   const Bitmap& shown() { return backend.window(form.windowId())->frame; }
+  // The display lost what the window showed: it is shown again, all of it.
+  void expose() {
+    Event e;
+    e.type = Event::Type::Expose;
+    e.window = form.windowId();
+    app.dispatch(e);
+    form.update();
+  }
   // Draws a black box with one ink pixel at (x, y) of the box, and lets the form show it.
   void draw(int x, int y) {
     Canvas& c = box.canvas();
@@ -85,14 +109,14 @@ TEST(Layer, TheBoxIsShownFromItsLayerAndOnlyWhatItDrawsGoesUp) {
   Window w;
   w.draw(3, 4);
   ASSERT_TRUE(w.form.showsFromLayer(w.box));
-  EXPECT_EQ(w.shown(), paintedWhole(w.form));
+  EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "");
   const int64_t before = w.backend.presentedFromLayers, all = w.backend.presentedPixels;
   w.box.canvas().SetPixel(5, 6, kInk);
   w.form.update();
   EXPECT_EQ(w.backend.presentedFromLayers - before, 1);
   EXPECT_EQ(w.backend.presentedPixels - all, 1);  // nothing composed or sent from the frame
   EXPECT_EQ(w.shown().pixel(kBoxAt.left + 5, kBoxAt.top + 6), kInk);
-  EXPECT_EQ(w.shown(), paintedWhole(w.form));
+  EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "");
 }
 
 TEST(Layer, APictureTakenFromTheBoxIsItsPixelsUntilTheBoxDrawsAgain) {
@@ -108,7 +132,7 @@ TEST(Layer, APictureTakenFromTheBoxIsItsPixelsUntilTheBoxDrawsAgain) {
   EXPECT_EQ(w.box.picture().bitmap().pixel(7, 2), kInk);
   EXPECT_NE(taken.bitmap().row(0), w.box.drawnPixels()->row(0));
   EXPECT_TRUE(w.form.showsFromLayer(w.box)) << "the new pixels are in a layer too";
-  EXPECT_EQ(w.shown(), paintedWhole(w.form));
+  EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "");
 }
 
 // Whatever the layout does, the window shows what painting it all gives, the box is shown from
@@ -164,17 +188,20 @@ TEST(Layer, TheBoxIsComposedWhereverItMayNotBeShownFromItsLayer) {
     k.change(w);
     w.form.update();
     EXPECT_EQ(w.form.showsFromLayer(w.box), k.fromLayer) << k.what;
-    EXPECT_EQ(w.shown(), paintedWhole(w.form)) << k.what;
+    EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "") << k.what;
     // Drawing goes on; what the box drew before stays with it.
     w.box.canvas().SetPixel(6, 6, kInk);
     w.form.update();
-    EXPECT_EQ(w.shown(), paintedWhole(w.form)) << k.what;
+    EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "") << k.what;
     EXPECT_EQ(w.box.picture().bitmap().pixel(3, 4), kInk) << k.what;
     EXPECT_EQ(Overlap(w.backend.last.fromFrame, w.backend.last.fromLayers, false), 0) << k.what;
+    // The display lost the window: the frame as it stands and the layers show the same.
+    w.expose();
+    EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "") << k.what << ", exposed";
     // Composed anew in full: the same again.
     w.form.invalidateAll();
     w.form.update();
-    EXPECT_EQ(w.shown(), paintedWhole(w.form)) << k.what;
+    EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "") << k.what;
     EXPECT_EQ(Overlap(w.backend.last.fromFrame, w.backend.last.fromLayers, false), 0) << k.what;
   }
 }
@@ -189,25 +216,21 @@ TEST(Layer, TheBoxPixelsOutliveAResizeAndAHideOfTheWindow) {
   EXPECT_EQ(w.box.drawnPixels(), pixels) << "the same pixels, never taken back or made anew";
   EXPECT_EQ(w.box.picture().bitmap().pixel(3, 4), kInk);
   EXPECT_EQ(w.shown().pixel(kBoxAt.left + 3, kBoxAt.top + 4), kInk);
-  EXPECT_EQ(w.shown(), paintedWhole(w.form));
+  EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "");
 }
 
 TEST(Layer, AnExposedWindowIsShownAgainInAllOfItFromFrameAndLayer) {
   Window w;
   w.draw(3, 4);
-  Event expose;
-  expose.type = Event::Type::Expose;
-  expose.window = w.form.windowId();
-  w.app.dispatch(expose);
   const int64_t before = w.backend.presentedPixels;
   const int64_t fromLayers = w.backend.presentedFromLayers;
-  w.form.update();
+  w.expose();
   EXPECT_EQ(w.backend.presentedPixels - before, 40 * 30);
   EXPECT_EQ(w.backend.presentedFromLayers - fromLayers, kBoxAt.width() * kBoxAt.height());
   EXPECT_EQ(Overlap(w.backend.last.fromFrame, w.backend.last.fromFrame, true) +
                 Overlap(w.backend.last.fromFrame, w.backend.last.fromLayers, false),
             0);
-  EXPECT_EQ(w.shown(), paintedWhole(w.form));
+  EXPECT_EQ(Difference(w.shown(), paintedWhole(w.form)), "");
 }
 
 TEST(Layer, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenItsLayer) {
@@ -231,7 +254,7 @@ TEST(Layer, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenItsLayer) {
   EXPECT_TRUE(form.showsFromLayer(box));
   EXPECT_EQ(at(3, 4), kInk);
   EXPECT_EQ(at(0, 0), colors::white);
-  EXPECT_EQ(shown, paintedWhole(form));
+  EXPECT_EQ(Difference(shown, paintedWhole(form)), "");
 
   // A control over it: composed from its pixels, which stay.
   sprite.setBounds(Rect::fromSize(25, 15, 4, 4));
@@ -241,7 +264,7 @@ TEST(Layer, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenItsLayer) {
   EXPECT_EQ(at(3, 4), kInk);
   EXPECT_EQ(at(1, 1), kInk);
   EXPECT_EQ(shown.pixel(26, 16), kSprite);
-  EXPECT_EQ(shown, paintedWhole(form));
+  EXPECT_EQ(Difference(shown, paintedWhole(form)), "");
 
   // The display lost the window: until drawn on again the box shows what lies beneath.
   sprite.setBounds(Rect::fromSize(0, 0, 4, 4));
@@ -257,7 +280,7 @@ TEST(Layer, APaintBoxShowsWhatLiesBeneathUntilDrawnOnThenItsLayer) {
   EXPECT_TRUE(form.showsFromLayer(box));
   EXPECT_EQ(at(2, 2), kInk);
   EXPECT_EQ(at(3, 4), colors::white);
-  EXPECT_EQ(shown, paintedWhole(form));
+  EXPECT_EQ(Difference(shown, paintedWhole(form)), "");
 }
 
 // A backend whose layers are its own kind: the box draws in the memory it was given.

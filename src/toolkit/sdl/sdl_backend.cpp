@@ -168,7 +168,8 @@ SdlBackend::~SdlBackend() {
   // Everything SDL made goes before SDL_Quit, in this order; the state itself outlives it.
   // A layer may outlive us in a picture that shares its pixels: it keeps only its memory.
   for (const auto& held : s_->sharedLayers)
-    if (const std::shared_ptr<x11::SharedLayer> layer = held.lock()) layer->shared().forgetDisplay();
+    if (const std::shared_ptr<x11::SharedLayer> layer = held.lock())
+      layer->shared().forgetDisplay();
   for (auto& [id, w] : s_->windows) destroySdlWindow(w);
   s_->cursors.clear();
   s_->arrow.reset();

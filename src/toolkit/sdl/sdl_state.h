@@ -26,7 +26,7 @@ struct SdlWindow {
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
   Size surfaceSize;                // ... and its size and pixels: a new one may reuse the address
   void* surfacePixels = nullptr;
-  Bitmap direct;  // a view of that surface's pixels, when the form draws there
+  Bitmap direct;                // a view of that surface's pixels, when the form draws there
   std::vector<Rect> fromFrame;  // present's scratch: the rectangles that go up from the frame
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   bool sharedRefused = false;                // the display could not give us one: SDL's surface
