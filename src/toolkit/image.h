@@ -41,6 +41,8 @@ class Image : public Control {
   void setAutoSize(bool on);
   void setStretch(bool on);
 
+  // What the box shows; while it holds pixels of its own, those very pixels (a copy taken of
+  // the picture shares them, and the box's next drawing copies them first).
   const Picture& picture() const { return picture_; }
   // The pixels that drawing on the box writes, while it holds them (null otherwise).
   const Bitmap* drawnPixels() const {

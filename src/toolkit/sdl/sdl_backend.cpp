@@ -394,25 +394,17 @@ void presentShared(SdlWindow& w, const std::vector<Rect>& dirty,
   x11::sendPendingOutput(w.x.display);
 }
 
-}  // namespace
-
-void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
-                         const std::vector<LayerPart>& layers) {
-  SdlWindow* w = s_->find(id);
-  if (!w) return;
-  if (w->shared && &frame == &w->shared->pixels()) {
-    presentShared(*w, dirty, layers);
-    return;
-  }
-  // Through SDL's window surface: the frame's rectangles and the layers' are copied into it
-  // (but for a frame composed there), then go to the display server in few requests, each of
-  // which costs it far more than a few thousand pixels.
+// Elsewhere, through SDL's window surface: the frame's rectangles and the layers' are copied
+// into it (but for a frame composed there), then go to the display server in few requests,
+// each of which costs it far more than a few thousand pixels.
+void presentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap& frame,
+                    const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers) {
   DirtyRegion upload = DirtyRegion::forUpload();
   bool renewed = false;
-  SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
+  SDL_Surface* surface = currentSurface(s, id, w, renewed);
   if (!surface) return;
   // Composed in the window's own pixels: nothing to copy.
-  const bool inPlace = !renewed && &frame == &w->direct;
+  const bool inPlace = !renewed && &frame == &w.direct;
   const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   auto* pixels = static_cast<Uint8*>(surface->pixels);
@@ -432,7 +424,19 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   std::vector<SDL_Rect> rects;
   for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl.get(), rects.data(), int(rects.size()));
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.sdl.get(), rects.data(), int(rects.size()));
+}
+
+}  // namespace
+
+// The frame's rectangles and the layers' parts go up by the way this window has (the present
+// paths above): the form composed none of the layers' parts into the frame.
+void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                         const std::vector<LayerPart>& layers) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
+  else presentSurface(*s_, id, *w, frame, dirty, layers);
 }
 
 void SdlBackend::setTitle(const std::string& title) {
