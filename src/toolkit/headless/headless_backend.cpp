@@ -76,16 +76,33 @@ Point HeadlessBackend::windowPosition(WindowId id) {
   return {b.left, b.top};
 }
 
-void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+namespace {
+
+// Copies the part `r` (window coordinates) of `from`, whose top-left corner lies at `at`,
+// into the window's pixels; returns the pixels copied.
+int64_t copyShown(Bitmap& window, const Bitmap& from, Point at, const Rect& r) {
+  const Rect c = r.intersect(window.bounds()).intersect(from.bounds().offset(at.x, at.y));
+  if (c.empty()) return 0;
+  for (int y = c.top; y < c.bottom; ++y) {
+    const Color* s = from.row(y - at.y) + (c.left - at.x);
+    std::copy(s, s + c.width(), window.row(y) + c.left);
+  }
+  return int64_t(c.width()) * c.height();
+}
+
+}  // namespace
+
+void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                              const std::vector<LayerPart>& layers) {
   Window& w = windows_[id];
   if (w.frame.size() != frame.size()) w.frame.resize(frame.width(), frame.height(), colors::black);
-  for (const Rect& d : dirty) {
-    const Rect r = d.intersect(frame.bounds());
-    if (r.empty()) continue;
-    presentedPixels += int64_t(r.width()) * r.height();
-    for (int y = r.top; y < r.bottom; ++y)
-      std::copy(frame.row(y) + r.left, frame.row(y) + r.right, w.frame.row(y) + r.left);
-  }
+  for (const Rect& d : dirty) presentedPixels += copyShown(w.frame, frame, {0, 0}, d);
+  for (const LayerPart& part : layers)
+    for (const Rect& r : part.rects) {
+      const int64_t n = copyShown(w.frame, part.layer->pixels(), part.at, r);
+      presentedPixels += n;
+      presentedFromLayers += n;
+    }
 }
 
 void HeadlessBackend::beginSystemMove(WindowId id) {
