@@ -29,11 +29,12 @@ TEST_PACKAGES=(
 # The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
-# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, Wine and Xvfb to run it.
+# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, GoogleTest's sources
+# (built for the Windows tests), Wine and Xvfb to run it.
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
-  fonts-dejavu-core wine wine64 xvfb xauth
+  fonts-dejavu-core googletest wine wine64 xvfb xauth
 )
 case "${1:-}" in
   --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;

@@ -10,6 +10,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
 #include "toolkit/glyph_source.h"
+#include "toolkit/layer.h"
 
 namespace tk {
 
@@ -72,23 +73,23 @@ class Backend {
     (void)id;
     return 1;
   }
-  // Pixels at the window's scale of a picture that would lose its detail enlarged: `pixels`
-  // (of rect's size times the scale) are shown for `rect` (client coordinates) wherever it
-  // is in `visible`, instead of the frame enlarged. The list replaces the one given before;
-  // present() shows them in the parts it is given, as it does the frame.
-  struct SharpLayer {
-    Rect rect;
-    std::shared_ptr<const Bitmap> pixels;
-    std::vector<Rect> visible;
-    bool operator==(const SharpLayer&) const = default;
-  };
-  virtual void setSharpLayers(WindowId id, const std::vector<SharpLayer>& layers) {
-    (void)id, (void)layers;
+  // Pixels for a control of the window that the backend can show as they are (see layer.h):
+  // memory shared with the display server where it has such, plain memory otherwise. Held by
+  // the control (and whatever picture shares its pixels); it may outlive the window.
+  virtual std::shared_ptr<Layer> createLayer(WindowId id, Size size) {
+    (void)id;
+    return std::make_shared<Layer>(size);
   }
-  // Shows the parts `dirty` (client coordinates) of the window's composed frame.
-  virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;
+  // Shows the parts `dirty` (client coordinates) of the window's composed frame, and the parts
+  // `layers` from the layers' own pixels. No two of these rectangles overlap the parts of
+  // `layers`: what a layer shows was not composed in the frame.
+  virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                       const std::vector<LayerPart>& layers) = 0;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+    present(id, frame, dirty, {});
+  }
   void present(WindowId id, const Bitmap& frame, const Rect& dirty) {
-    present(id, frame, std::vector<Rect>{dirty});
+    present(id, frame, std::vector<Rect>{dirty}, {});
   }
 
   // Cursor slots: 0 is the system arrow; the program defines its own from 1 on.

@@ -7,6 +7,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
+#include "toolkit/layer.h"
 
 namespace tk {
 
@@ -58,16 +59,16 @@ class Control {
   // A windowed control (the list box) lies above every plain control.
   virtual bool windowed() const { return false; }
   virtual bool takesFocus() const { return false; }
-  // A control that draws straight into the form's frame (Form::frameArea) takes its pixels
-  // back into memory of its own: it may no longer own that part of the frame.
-  virtual void returnFramePixels() {}
-  // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
-  virtual bool ownsFrameArea() const { return false; }
-  // Pixels of the control at `scale` times its size where they hold more than its painting
-  // enlarged (a picture shown reduced), with their place in `rect` (form coordinates); null
-  // where there are none.
-  virtual std::shared_ptr<const Bitmap> sharpPixels(int scale, Rect& rect) {
-    (void)scale, (void)rect;
+  // The layer holding exactly what paint() would put over all of bounds(), opaque and at
+  // its own size, or null: the form may then show that part from the layer instead of
+  // composing it (Form::showsFromLayer).
+  virtual const Layer* layer() const { return nullptr; }
+  // A layer of the control's pixels at `scale` device pixels a side to each of the form's,
+  // where they hold more than its painting enlarged (a picture shown reduced), and its place
+  // (form coordinates); null where there is none. Asked on a full-screen form at a scale above
+  // 1 only: the form shows it wherever no control lies above it.
+  virtual const Layer* sharpLayer(int scale, Rect& place) {
+    (void)scale, (void)place;
     return nullptr;
   }
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control

@@ -1,4 +1,4 @@
-// On a full-screen form at a scale above 1, a picture shown reduced is handed to the backend
+// On a full-screen form at a scale above 1, a picture shown reduced is presented from a layer
 // made again for the device pixels it covers, except where a control lies above it.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,24 @@ Bitmap pattern(int w, int h) {
   return b;
 }
 
+// Keeps the layer parts of the last present.
+class RecordingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::present;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+               const std::vector<LayerPart>& layers) override {
+    lastLayers = layers;
+    HeadlessBackend::present(id, frame, dirty, layers);
+  }
+  std::vector<LayerPart> lastLayers;
+};
+
+int64_t area(const std::vector<Rect>& rects) {
+  int64_t n = 0;
+  for (const Rect& r : rects) n += int64_t(r.width()) * r.height();
+  return n;
+}
+
 class SharpLayers : public testing::Test {
  protected:
   void SetUp() override {
@@ -29,11 +47,11 @@ class SharpLayers : public testing::Test {
     arrow = &viewer.add<Image>("arrow", Rect::fromSize(500, 0, 24, 24));
     arrow->setPicture(Picture(pattern(24, 24), PictureFormat::Bitmap));
   }
-  const std::vector<Backend::SharpLayer>& layers() {
+  const std::vector<LayerPart>& layers() {
     app.updateForms();
-    return backend.window(viewer.windowId())->sharp;
+    return backend.lastLayers;
   }
-  HeadlessBackend backend;
+  RecordingBackend backend;
   Application app{backend};
   Form viewer{app, "viewer", {1024, 768}};
   Image* box = nullptr;
@@ -45,17 +63,21 @@ TEST_F(SharpLayers, AReducedPictureIsMadeForTheDevicePixelsItCovers) {
   box->setPicture(big);
   viewer.show();
   ASSERT_EQ(layers().size(), 1u);
-  const Backend::SharpLayer& layer = layers()[0];
-  EXPECT_EQ(layer.rect, Rect::fromSize(0, 128, 1024, 512));
-  EXPECT_EQ(layer.pixels->size(), Size(2048, 1024));
-  EXPECT_EQ(*layer.pixels, *big.pixelsAt({2048, 1024}));
-  // All of it but the arrow above, which has no part in it.
-  int64_t area = 0;
-  for (const Rect& r : layer.visible) {
-    EXPECT_TRUE(r.intersect(arrow->bounds()).empty()) << r;
-    area += int64_t(r.width()) * r.height();
-  }
-  EXPECT_EQ(area, 1024 * 512);  // the arrow lies above the picture's top edge
+  const LayerPart part = layers()[0];
+  EXPECT_EQ(part.at, Point(0, 128));
+  EXPECT_EQ(part.layer->scale(), 2);
+  EXPECT_EQ(part.layer->pixels(), *big.pixelsAt({2048, 1024}));
+  // All of it but the arrow above, which has no part in it; the frame's rectangles leave it out.
+  for (const Rect& r : part.rects) EXPECT_TRUE(r.intersect(arrow->bounds()).empty()) << r;
+  EXPECT_EQ(area(part.rects), 1024 * 512);  // the arrow lies above the picture's top edge
+  // What the window shows there is the device picture's, a pixel of each square.
+  const Bitmap& shown = backend.window(viewer.windowId())->frame;
+  for (const Point p : {Point(0, 128), Point(37, 200), Point(1023, 639)})
+    EXPECT_EQ(shown.pixel(p.x, p.y), part.layer->pixels().pixel((p.x - 0) * 2, (p.y - 128) * 2))
+        << p.x << "," << p.y;
+  // A later pass shows only what changed: nothing of the picture.
+  arrow->invalidate();
+  EXPECT_TRUE(layers().empty());
 }
 
 TEST_F(SharpLayers, OnlyAReducedPictureOnAScaledFullScreenFormHasOne) {
@@ -87,20 +109,12 @@ TEST_F(SharpLayers, OnlyAReducedPictureOnAScaledFullScreenFormHasOne) {
     const auto& got = layers();
     ASSERT_EQ(got.size(), c.layers) << c.what;
     if (got.empty()) continue;
-    int64_t area = 0;
-    for (const Rect& r : got[0].visible) area += int64_t(r.width()) * r.height();
-    EXPECT_EQ(area, c.visibleArea) << c.what;
-    EXPECT_EQ(got[0].pixels->size(), Size(got[0].rect.width() * c.scale, got[0].rect.height() * c.scale))
+    EXPECT_EQ(area(got[0].rects), c.visibleArea) << c.what;
+    EXPECT_EQ(got[0].layer->scale(), c.scale) << c.what;
+    EXPECT_EQ(got[0].layer->size(),
+              Size(box->pictureRect().width() * c.scale, box->pictureRect().height() * c.scale))
         << c.what;
   }
-}
-
-TEST_F(SharpLayers, AHiddenFormLetsGoOfItsPixels) {
-  box->setPicture(Picture(pattern(3000, 3000), PictureFormat::Bitmap));
-  viewer.show();
-  ASSERT_EQ(layers().size(), 1u);
-  viewer.hide();
-  EXPECT_TRUE(backend.window(viewer.windowId())->sharp.empty());
 }
 
 }  // namespace

@@ -173,6 +173,10 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
 
 SdlBackend::~SdlBackend() {
   // Everything SDL made goes before SDL_Quit, in this order; the state itself outlives it.
+  // A layer may outlive us in a picture that shares its pixels: it keeps only its memory.
+  for (const auto& held : s_->sharedLayers)
+    if (const std::shared_ptr<x11::SharedLayer> layer = held.lock())
+      layer->shared().forgetDisplay();
   for (auto& [id, w] : s_->windows) destroySdlWindow(w);
   s_->cursors.clear();
   s_->arrow.reset();
@@ -345,47 +349,6 @@ Bitmap& scaledTarget(SdlBackend::State& s, WindowId id, SdlWindow& w, Size size,
   return w.upscaled;
 }
 
-// Shows the parts `dirty` of `frame`, which is of the window's device size.
-void presentDevice(SdlBackend::State& s, WindowId id, SdlWindow* w, const Bitmap& frame,
-                   const std::vector<Rect>& dirty) {
-  if (w->shared && &frame == &w->shared->pixels()) {
-    w->shared->put(dirty);
-    return;
-  }
-  // The changed pieces go to the display server in few requests, each of which costs it far
-  // more than a few thousand pixels.
-  DirtyRegion upload = DirtyRegion::forUpload();
-  bool renewed = false;
-  SDL_Surface* surface = currentSurface(s, id, *w, renewed);
-  if (!surface) return;
-  // Composed in the window's own pixels: nothing to copy.
-  const bool inPlace = !renewed && &frame == &w->direct;
-  const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
-  if (!inPlace && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
-  // as they are; any other surface format is converted.
-  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  const int bpp = surface->format->BytesPerPixel;
-  for (const Rect& d : dirty) {
-    const Rect r = d.intersect(visible);
-    if (r.empty()) continue;
-    upload.add(r);
-    if (inPlace) continue;
-    auto* dst = static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp;
-    if (sameFormat) {
-      for (int y = r.top; y < r.bottom; ++y, dst += surface->pitch)
-        std::memcpy(dst, frame.row(y) + r.left, size_t(r.width()) * 4);
-    } else {
-      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
-                        frame.width() * 4, surface->format->format, dst, surface->pitch);
-    }
-  }
-  if (!inPlace && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  std::vector<SDL_Rect> rects;
-  for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl.get(), rects.data(), int(rects.size()));
-}
-
 }  // namespace
 
 Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
@@ -395,18 +358,159 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
   return devicePixels(*s_, id, w, size, fresh);
 }
 
-void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+std::shared_ptr<Layer> SdlBackend::createLayer(WindowId id, Size size) {
+  SdlWindow* w = s_->find(id);
+  // Only where the window's frame is in shared memory too (or is still to be tried).
+  if (!w || !w->x.window || w->sharedRefused) return Backend::createLayer(id, size);
+  std::unique_ptr<x11::SharedFrame> memory = x11::SharedFrame::create(w->x, size);
+  if (!memory) return Backend::createLayer(id, size);
+  for (int y = 0; y < size.h; ++y)
+    fillPixels(memory->pixels().row(y), size_t(size.w), colors::white);
+  auto layer = std::make_shared<x11::SharedLayer>(std::move(memory), w->x.window);
+  std::erase_if(s_->sharedLayers, [](const auto& held) { return held.expired(); });
+  s_->sharedLayers.push_back(layer);
+  return layer;
+}
+
+namespace {
+
+// The layer's own shared memory, where it has such for this X window.
+const x11::SharedLayer* sharedLayerFor(const Layer* layer, const SdlWindow& w) {
+  const auto* shared = dynamic_cast<const x11::SharedLayer*>(layer);
+  return shared && shared->window() == w.x.window ? shared : nullptr;
+}
+
+// Copies the part `r` (window coordinates) of `from`, whose top-left corner lies at `at`, into
+// `to` (rows `pitch` bytes apart, in `format`).
+void copyPixels(const Bitmap& from, Point at, const Rect& r, Uint8* to, int pitch,
+                const SDL_PixelFormat& format) {
+  const Rect c = r.intersect(from.bounds().offset(at.x, at.y));
+  if (c.empty()) return;
+  Uint8* dst = to + c.top * pitch + c.left * format.BytesPerPixel;
+  // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
+  // as they are; any other format is converted (frames and layers have rows without padding).
+  if (format.format == SDL_PIXELFORMAT_RGB888) {
+    for (int y = c.top; y < c.bottom; ++y, dst += pitch)
+      std::memcpy(dst, from.row(y - at.y) + (c.left - at.x), size_t(c.width()) * 4);
+  } else {
+    SDL_ConvertPixels(c.width(), c.height(), SDL_PIXELFORMAT_RGB888,
+                      from.row(c.top - at.y) + (c.left - at.x), from.width() * 4, format.format,
+                      dst, pitch);
+  }
+}
+
+// The same into a bitmap of our own format.
+void copyPixels(const Bitmap& from, Point at, const Rect& r, Bitmap& to) {
+  const Rect c = r.intersect(to.bounds()).intersect(from.bounds().offset(at.x, at.y));
+  for (int y = c.top; y < c.bottom; ++y) {
+    const Color* src = from.row(y - at.y) + (c.left - at.x);
+    std::copy(src, src + c.width(), to.row(y) + c.left);
+  }
+}
+
+// On X, with the frame in memory shared with the server: the frame's rectangles go up from
+// there, each layer's from its own shared memory; a layer in plain memory is copied into the
+// frame's first and goes up with it. One send for all.
+void presentShared(SdlWindow& w, const std::vector<Rect>& dirty,
+                   const std::vector<LayerPart>& layers) {
+  x11::SharedFrame& frame = *w.shared;
+  std::vector<Rect>& fromFrame = w.fromFrame;
+  fromFrame.assign(dirty.begin(), dirty.end());
+  for (const LayerPart& part : layers) {
+    if (part.rects.empty()) continue;
+    if (const x11::SharedLayer* shared = sharedLayerFor(part.layer, w)) {
+      shared->shared().put(part.rects, part.at);
+      continue;
+    }
+    for (const Rect& r : part.rects) {
+      copyPixels(part.layer->pixels(), part.at, r, frame.pixels());
+      fromFrame.push_back(r);
+    }
+  }
+  frame.put(fromFrame);
+  x11::sendPendingOutput(w.x.display);
+}
+
+// Elsewhere, through SDL's window surface: the frame's rectangles and the layers' are copied
+// into it (but for a frame composed there), then go to the display server in few requests,
+// each of which costs it far more than a few thousand pixels.
+void presentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap& frame,
+                    const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers) {
+  DirtyRegion upload = DirtyRegion::forUpload();
+  bool renewed = false;
+  SDL_Surface* surface = currentSurface(s, id, w, renewed);
+  if (!surface) return;
+  // Composed in the window's own pixels: nothing to copy.
+  const bool inPlace = !renewed && &frame == &w.direct;
+  const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* pixels = static_cast<Uint8*>(surface->pixels);
+  for (const Rect& d : dirty) {
+    const Rect r = d.intersect(visible);
+    if (r.empty()) continue;
+    upload.add(r);
+    if (!inPlace) copyPixels(frame, {0, 0}, r, pixels, surface->pitch, *surface->format);
+  }
+  for (const LayerPart& part : layers)
+    for (const Rect& d : part.rects) {
+      const Rect r = d.intersect(visible);
+      if (r.empty()) continue;
+      upload.add(r);
+      copyPixels(part.layer->pixels(), part.at, r, pixels, surface->pitch, *surface->format);
+    }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.sdl.get(), rects.data(), int(rects.size()));
+}
+
+// At a scale above 1: the frame's rectangles and the layers' parts are enlarged into the
+// window's device pixels (a layer at the window's scale is copied as it is), and go up from
+// there. Where those pixels are new, all of the frame and of each layer at scale 1 (nothing
+// lies above such a one) is enlarged.
+void presentScaled(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap& frame,
+                   const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers) {
+  const int k = w.scale;
+  bool fresh = false;
+  Bitmap& device = scaledTarget(s, id, w, {frame.width() * k, frame.height() * k}, fresh);
+  std::vector<Rect>& shown = w.deviceRects;
+  shown = upscaleRects(frame, fresh ? std::vector<Rect>{frame.bounds()} : dirty, k, device);
+  for (const LayerPart& part : layers) {
+    const Layer& layer = *part.layer;
+    const Point at = toDevice(part.at, k);
+    if (layer.scale() == k) {
+      for (const Rect& r : part.rects) {
+        const Rect d = toDevice(r, k)
+                           .intersect(device.bounds())
+                           .intersect(layer.pixels().bounds().offset(at.x, at.y));
+        if (d.empty()) continue;
+        copyPixels(layer.pixels(), at, d, device);
+        shown.push_back(d);
+      }
+    } else if (layer.scale() == 1) {
+      const Rect place = Rect::fromSize(part.at.x, part.at.y, layer.size().w, layer.size().h);
+      Bitmap into = Bitmap::view(device, toDevice(place, k));
+      for (const Rect& r : fresh ? std::vector<Rect>{place} : part.rects)
+        if (const Rect d = upscaleRect(layer.pixels(), r.offset(-part.at.x, -part.at.y), k, into);
+            !d.empty())
+          shown.push_back(d.offset(at.x, at.y));
+    }
+  }
+  if (w.shared && &device == &w.shared->pixels()) presentShared(w, shown, {});
+  else presentSurface(s, id, w, device, shown, {});
+}
+
+}  // namespace
+
+// The frame's rectangles and the layers' parts go up by the way this window has (the present
+// paths above): the form composed none of the layers' parts into the frame.
+void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                         const std::vector<LayerPart>& layers) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
-  if (w->scale == 1) return presentDevice(*s_, id, w, frame, dirty);
-  // Each changed rectangle, enlarged: all of the frame where the window's pixels are new.
-  bool fresh = false;
-  const Size size{frame.width() * w->scale, frame.height() * w->scale};
-  Bitmap& device = scaledTarget(*s_, id, *w, size, fresh);
-  const std::vector<Rect> all{frame.bounds()};
-  const std::vector<Rect> shown = upscaleRects(frame, fresh ? all : dirty, w->scale, device);
-  showSharpLayers(*w, device, shown);
-  presentDevice(*s_, id, w, device, shown);
+  if (w->scale != 1) presentScaled(*s_, id, *w, frame, dirty, layers);
+  else if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
+  else presentSurface(*s_, id, *w, frame, dirty, layers);
 }
 
 void SdlBackend::setTitle(const std::string& title) {

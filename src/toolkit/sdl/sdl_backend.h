@@ -28,10 +28,11 @@ class SdlBackend : public Backend {
   Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
   bool windowCovered(WindowId id) override;
   int windowScale(WindowId id) override;  // sdl_scale.cpp
-  void setSharpLayers(WindowId id,
-                      const std::vector<SharpLayer>& layers) override;  // sdl_scale.cpp
+  // On X, in memory shared with the server where it has such (x11::SharedLayer).
+  std::shared_ptr<Layer> createLayer(WindowId id, Size size) override;
   using Backend::present;
-  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+               const std::vector<LayerPart>& layers) override;
 
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override;
   void setCursor(WindowId id, int slot) override;

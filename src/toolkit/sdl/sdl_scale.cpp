@@ -1,7 +1,6 @@
 // SdlBackend: the scale windows are shown at on a display of many dots per inch. Inside this
 // folder everything is in the display's device pixels; the toolkit sees logical ones.
 #include <cstdlib>
-#include <cstring>
 
 #include "toolkit/display_scale.h"
 #include "toolkit/sdl/sdl_state.h"
@@ -39,25 +38,6 @@ int sdl_detail::chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w
 int SdlBackend::windowScale(WindowId id) {
   const SdlWindow* w = s_->find(id);
   return w ? w->scale : 1;
-}
-
-void SdlBackend::setSharpLayers(WindowId id, const std::vector<SharpLayer>& layers) {
-  if (SdlWindow* w = s_->find(id)) w->sharp = layers;
-}
-
-void sdl_detail::showSharpLayers(const SdlWindow& w, Bitmap& device,
-                                 const std::vector<Rect>& dirty) {
-  for (const Backend::SharpLayer& layer : w.sharp) {
-    const Rect at = toDevice(layer.rect, w.scale);
-    if (layer.pixels->size() != at.size()) continue;
-    for (const Rect& v : layer.visible)
-      for (const Rect& d : dirty) {
-        const Rect r = d.intersect(toDevice(v, w.scale)).intersect(at).intersect(device.bounds());
-        for (int y = r.top; y < r.bottom; ++y)
-          std::memcpy(device.row(y) + r.left, layer.pixels->row(y - at.top) + (r.left - at.left),
-                      size_t(r.width()) * sizeof(Color));
-      }
-  }
 }
 
 void sdl_detail::toLogical(const SdlBackend::State& s, Event& e) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,14 @@ struct SdlWindow {
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
   Size surfaceSize;                // ... and its size and pixels: a new one may reuse the address
   void* surfacePixels = nullptr;
-  Bitmap direct;  // a view of that surface's pixels, when the form draws there
+  Bitmap direct;                // a view of that surface's pixels, when the form draws there
+  std::vector<Rect> fromFrame;  // present's scratch: the rectangles that go up from the frame
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   Bitmap upscaled;  // scaled, where neither shared memory nor SDL's surface can be drawn in
-  std::vector<Backend::SharpLayer> sharp;  // shown over the enlarged frame (logical places)
-  bool sharedRefused = false;              // the display could not give us one: SDL's surface
-  bool covered = false;                    // nothing of it shows (another window lies over all)
-  bool fullScreen = false;  // covers a display: told to a window manager on each show
+  std::vector<Rect> deviceRects;  // present's scratch at a scale: the device rectangles shown
+  bool sharedRefused = false;     // the display could not give us one: SDL's surface
+  bool covered = false;           // nothing of it shows (another window lies over all)
+  bool fullScreen = false;        // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
@@ -88,6 +90,8 @@ struct SdlBackend::State {
   int64_t watchesPolledAt = INT64_MIN;  // when they were last looked at
   x11::ShapeSupport shape;
   bool warnedNoShape = false;
+  // The layers in memory shared with the server: they let go of it before the display closes.
+  std::vector<std::weak_ptr<x11::SharedLayer>> sharedLayers;
   bool wmPresent = false;
 
   // The window that last had or was given the keyboard focus. SDL takes its focus changes
@@ -127,8 +131,6 @@ namespace tk::sdl_detail {
 void chooseDisplayScale(SdlBackend::State& s);
 // The one place a window's scale is chosen, before its size is given to the display.
 int chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w);
-// Puts the window's sharp layers over the device rectangles `dirty` of its enlarged frame.
-void showSharpLayers(const SdlWindow& w, Bitmap& device, const std::vector<Rect>& dirty);
 // An event's position in the logical pixels of its window.
 void toLogical(const SdlBackend::State& s, Event& e);
 // The primary display in device pixels.
