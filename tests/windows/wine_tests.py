@@ -36,7 +36,7 @@ TITLE = "[KRYLA Artpack #2]"
 SCREEN = (1024, 768)
 PREVIEW = (157, 200, 466, 273)
 LIST = (640, 116, 133, 88)
-GFX = (660, 338)
+GFX, ASCII = (660, 338), (736, 339)
 ON_PREVIEW = (PREVIEW[0] + 150, PREVIEW[1] + 100)
 # The first start in a fresh prefix makes it (some 30 s here, more on a busy machine).
 FIRST_START = 150
@@ -265,12 +265,15 @@ def check_outline(app):
 
 def scenario_viewer(wm_name, folder=None, outline=False):
     """GFX and a click on the preview open the picture viewer over the whole screen; Right steps
-    it to the next picture, Esc brings back the main window, where Esc ends the program. The
-    viewer's pictures are the Linux runner's."""
+    it to the next picture, Esc brings back the main window; ASCII and the preview open the
+    text-art viewer, which Down scrolls; Esc on the main window ends the program. What the
+    viewers show is the Linux runner's."""
     folder = folder or program_folder()
     want = runner_shots(folder, [
         "advance 500", "click 660 338", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}", "advance 1500",
-        ("shot", "form3", "first"), "key Right", "advance 1500", ("shot", "form3", "second")])
+        ("shot", "form3", "first"), "key Right", "advance 1500", ("shot", "form3", "second"),
+        "key Esc", "advance 500", "click 736 339", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}",
+        "advance 1500", ("shot", "form4", "text"), "key Down", "advance 1500", ("shot", "form4", "text-down")])
     wm = wt.start_wm(wm_name)
     app = WineProgram(folder)
     try:
@@ -289,10 +292,62 @@ def scenario_viewer(wm_name, folder=None, outline=False):
         wait_until(lambda: not geometry(viewer)[4], "the viewer hidden by Esc")
         check(app.p.poll() is None, "Esc on the viewer ended the program")
         save(app.region((0, 0, 800, 599)), "after-viewer")
+        # ASCII and the preview: the text-art viewer, which Down scrolls.
+        app.click(ASCII)
+        time.sleep(0.6)
+        app.click(ON_PREVIEW)
+        text = wait_until(app.viewer, "the text-art viewer", timeout=15)
+        save(equal_soon(screen, want["text"], "the text-art viewer"), "text")
+        xdo("key", "Down")
+        save(equal_soon(screen, want["text-down"], "the text-art viewer after Down"), "text-down")
+        print("the text-art viewer and its scroll by Down: as the Linux runner's")
+        xdo("key", "Escape")
+        wait_until(lambda: not geometry(text)[4], "the text-art viewer hidden by Esc")
         esc_ends(app)
     finally:
         app.stop()
         wt.stop_wm(wm)
+
+
+def cursor_image(name):
+    """An arrow cursor's picture as the X server reports it: ARGB rows, 0 where transparent."""
+    rgba = np.asarray(Image.open(os.path.join(os.path.dirname(SKIN), name)).convert("RGBA")).astype(np.uint32)
+    return np.where(rgba[..., 3] > 0, 0xFF000000 | (rgba[..., 0] << 16) | (rgba[..., 1] << 8) | rgba[..., 2],
+                    0).tolist()
+
+
+def shown_cursor():
+    size, rows = wt.read_cursor()
+    for name, file in (("OFF", "cursor_off.png"), ("ON", "cursor_on.png")):
+        if size == (32, 32, 0, 0) and rows == cursor_image(file):
+            return name
+    return f"another cursor {size}"
+
+
+def scenario_pointers():
+    """The program's own pointers reach the X server through Wine: OFF over the skin, ON over
+    the preview with a picture, OFF over the viewer's picture."""
+    app = WineProgram(program_folder())
+    try:
+        time.sleep(1)
+        x, y = position(app.window)
+        for where, point, want in (("the skin", (60, 300), "OFF"), ("the preview with a picture", ON_PREVIEW, "ON")):
+            if want == "ON":
+                app.click(GFX)
+                time.sleep(0.6)
+            xdo("mousemove", "--sync", x + point[0], y + point[1])
+            wait_until(lambda: shown_cursor() == want, f"the {want} pointer over {where} (seen: {shown_cursor()})",
+                       timeout=5)
+        xdo("click", 1)
+        wait_until(app.viewer, "the picture viewer", timeout=15)
+        xdo("mousemove", "--sync", 300, 400)
+        wait_until(lambda: shown_cursor() == "OFF", f"the OFF pointer over the viewer's picture (seen: {shown_cursor()})",
+                   timeout=5)
+        xdo("key", "Escape")
+        wait_until(lambda: app.viewer() is None, "the viewer hidden by Esc")
+        esc_ends(app)
+    finally:
+        app.stop()
 
 
 def scenario_sound():
@@ -338,6 +393,7 @@ SCENARIOS = {
     "drag_openbox": lambda: scenario_drag("openbox"),
     "viewer_nowm": lambda: scenario_viewer("nowm"),
     "viewer_openbox": lambda: scenario_viewer("openbox"),
+    "pointers": scenario_pointers,
     "sound": scenario_sound,
     "zip_folder": scenario_zip_folder,
 }
