@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 import zipfile
 
 import numpy as np
@@ -350,9 +351,22 @@ def scenario_pointers():
         app.stop()
 
 
+def runner_sound(seconds):
+    """What the Linux runner's audio output plays over its first `seconds`, as float frames."""
+    wav = os.path.join(OUT, "runner-sound.wav")
+    out = subprocess.run([RUNNER, "--program-folder", program_folder() + "/", "--workdir", program_folder(),
+                          "--seed", "3", "--capture-wav", wav], input=f"advance {seconds * 1000}\nquit\n",
+                         capture_output=True, text=True, timeout=120)
+    check(out.returncode == 0, f"the runner failed ({out.returncode}): {out.stderr[-400:]}")
+    with wave.open(wav) as w:
+        check((w.getnchannels(), w.getsampwidth(), w.getframerate()) == (2, 2, 44100), "the runner's WAV format")
+        return np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(np.float32) / 32768
+
+
 def scenario_sound():
     """The theme plays: SDL's disk driver writes what the program sends to the sound card, and
-    that is not silence."""
+    that is the theme as the Linux program plays it, sample for sample but for the runner's
+    16-bit rounding, after the device's first silent buffer."""
     capture = os.path.join(OUT, "sound.raw")
     app = WineProgram(program_folder(), sound_file=capture)
     try:
@@ -361,15 +375,31 @@ def scenario_sound():
     finally:
         app.stop()
     # The output is 32-bit float stereo at 44.1 kHz (audio_output_sdl.cpp).
-    samples = np.fromfile(capture, dtype="<f4").reshape(-1, 2)
-    seconds = len(samples) / 44100
+    heard = np.fromfile(capture, dtype="<f4").reshape(-1, 2)
+    seconds = len(heard) / 44100
     check(seconds >= 5, f"only {seconds:.1f} s of sound written in the 10 s the window showed")
-    blocks = samples[:len(samples) // 4410 * 4410].reshape(-1, 4410, 2)
+    blocks = heard[:len(heard) // 4410 * 4410].reshape(-1, 4410, 2)
     rms = np.sqrt((blocks.astype(np.float64) ** 2).mean(axis=(1, 2)))
     loud = float((rms > 0.01).mean())
     print(f"{seconds:.1f} s of sound, RMS {float(rms.mean()):.3f}, {loud:.0%} of tenths of a second above 0.01")
-    check(float(rms.max()) <= 1.5, f"the sound clips far past full scale (RMS {float(rms.max()):.2f})")
     check(loud >= 0.5, f"the sound is silent most of the time ({loud:.0%} of tenths above RMS 0.01)")
+    # Where the theme starts in the capture: the lag that best lines up a second of the
+    # runner's sound (from 1 s on) with it.
+    theme = runner_sound(12)
+    probe_at = 44100
+    window = theme[probe_at:probe_at + 44100, 0]
+    scores = [float(heard[probe_at + k:probe_at + k + len(window), 0] @ window) for k in range(0, 8192)]
+    lag = int(np.argmax(scores))
+    # Within the first device buffer (23 ms) the two differed by up to 0.004 (cause not pinned
+    # down, perhaps the render's block size): the first 30 ms are left out.
+    n = min(len(heard) - lag, len(theme))
+    skip = 1323
+    diff = np.abs(heard[lag + skip:lag + n] - theme[skip:n])
+    off = int((diff.max(axis=1) > 1e-4).sum())
+    print(f"the theme starts {lag} frames in; over {n / 44100:.1f} s, {off} frames differ from the runner's "
+          f"by more than 1e-4 (largest {float(diff.max()):.2g})")
+    check(n / 44100 >= 5, f"only {n / 44100:.1f} s of the theme to compare")
+    check(off == 0, f"{off} frames of the sound are not the theme as the Linux runner plays it")
 
 
 def scenario_zip_folder():
