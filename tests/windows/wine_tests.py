@@ -273,7 +273,7 @@ def scenario_viewer(wm_name, folder=None, outline=False):
     want = runner_shots(folder, [
         "advance 500", "click 660 338", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}", "advance 1500",
         ("shot", "form3", "first"), "key Right", "advance 1500", ("shot", "form3", "second"),
-        "key Esc", "advance 500", "click 736 339", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}",
+        "key Esc", "advance 1500", ("shot", "main", "back"), "click 736 339", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}",
         "advance 1500", ("shot", "form4", "text"), "key Down", "advance 1500", ("shot", "form4", "text-down")])
     wm = wt.start_wm(wm_name)
     app = WineProgram(folder)
@@ -292,6 +292,10 @@ def scenario_viewer(wm_name, folder=None, outline=False):
         xdo("key", "Escape")
         wait_until(lambda: not geometry(viewer)[4], "the viewer hidden by Esc")
         check(app.p.poll() is None, "Esc on the viewer ended the program")
+        # Back on the main window: the list at the picture stepped to, and that picture.
+        for name, rect in (("preview", PREVIEW), ("list", LIST)):
+            x, y, w, h = rect
+            equal_soon(lambda: app.region(rect), want["back"][y:y + h, x:x + w], f"the {name} after the viewer")
         save(app.region((0, 0, 800, 599)), "after-viewer")
         # ASCII and the preview: the text-art viewer, which Down scrolls.
         app.click(ASCII)
