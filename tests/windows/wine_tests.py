@@ -267,14 +267,16 @@ def check_outline(app):
 def scenario_viewer(wm_name, folder=None, outline=False):
     """GFX and a click on the preview open the picture viewer over the whole screen; Right steps
     it to the next picture, Esc brings back the main window; ASCII and the preview open the
-    text-art viewer, which Down scrolls; Esc on the main window ends the program. What the
+    text-art viewer, which Down and the wheel scroll; Esc on the main window ends the program. What the
     viewers show is the Linux runner's."""
     folder = folder or program_folder()
     want = runner_shots(folder, [
         "advance 500", "click 660 338", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}", "advance 1500",
         ("shot", "form3", "first"), "key Right", "advance 1500", ("shot", "form3", "second"),
-        "key Esc", "advance 1500", ("shot", "main", "back"), "click 736 339", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}",
-        "advance 1500", ("shot", "form4", "text"), "key Down", "advance 1500", ("shot", "form4", "text-down")])
+        "key Esc", "advance 1500", ("shot", "main", "back"),
+        "click 736 339", "advance 600", f"click {ON_PREVIEW[0]} {ON_PREVIEW[1]}",
+        "advance 1500", ("shot", "form4", "text"), "key Down", "advance 1500", ("shot", "form4", "text-down"),
+        "target form4", "wheel 419 384 -1", "advance 1500", ("shot", "form4", "text-wheel"), "target main"])
     wm = wt.start_wm(wm_name)
     app = WineProgram(folder)
     try:
@@ -305,7 +307,9 @@ def scenario_viewer(wm_name, folder=None, outline=False):
         save(equal_soon(screen, want["text"], "the text-art viewer"), "text")
         xdo("key", "Down")
         save(equal_soon(screen, want["text-down"], "the text-art viewer after Down"), "text-down")
-        print("the text-art viewer and its scroll by Down: as the Linux runner's")
+        xdo("click", 5)  # a wheel notch towards the user
+        save(equal_soon(screen, want["text-wheel"], "the text-art viewer after a wheel notch"), "text-wheel")
+        print("the text-art viewer and its scroll by Down and by the wheel: as the Linux runner's")
         xdo("key", "Escape")
         wait_until(lambda: not geometry(text)[4], "the text-art viewer hidden by Esc")
         esc_ends(app)
@@ -346,8 +350,8 @@ def scenario_pointers():
         xdo("click", 1)
         wait_until(app.viewer, "the picture viewer", timeout=15)
         xdo("mousemove", "--sync", 300, 400)
-        wait_until(lambda: shown_cursor() == "OFF", f"the OFF pointer over the viewer's picture (seen: {shown_cursor()})",
-                   timeout=5)
+        wait_until(lambda: shown_cursor() == "OFF",
+                   f"the OFF pointer over the viewer's picture (seen: {shown_cursor()})", timeout=5)
         xdo("key", "Escape")
         wait_until(lambda: app.viewer() is None, "the viewer hidden by Esc")
         esc_ends(app)
@@ -365,6 +369,30 @@ def runner_sound(seconds):
     with wave.open(wav) as w:
         check((w.getnchannels(), w.getsampwidth(), w.getframerate()) == (2, 2, 44100), "the runner's WAV format")
         return np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(np.float32) / 32768
+
+
+def scenario_close(wm_name):
+    """Alt+F4, Windows' own close (without a window manager Wine's default window procedure
+    turns it into WM_CLOSE; openbox sends WM_DELETE_WINDOW): on a viewer it hides the viewer,
+    on the main window it ends the program with status 0."""
+    wm = wt.start_wm(wm_name)
+    app = WineProgram(program_folder())
+    try:
+        time.sleep(1)
+        viewer = open_picture_viewer(app)
+        xdo("mousemove", "--sync", 300, 400)
+        xdo("key", "alt+F4")
+        wait_until(lambda: not geometry(viewer)[4], "the viewer hidden by Alt+F4")
+        time.sleep(0.5)
+        check(app.p.poll() is None, "Alt+F4 on the viewer ended the program")
+        x, y = position(app.window)
+        xdo("mousemove", "--sync", x + 60, y + 300)
+        xdo("key", "alt+F4")
+        rc = app.ended(15)
+        check(rc == 0, f"Alt+F4 on the main window did not end the program with 0 (status {rc})")
+    finally:
+        app.stop()
+        wt.stop_wm(wm)
 
 
 def scenario_sound():
@@ -428,6 +456,8 @@ SCENARIOS = {
     "viewer_nowm": lambda: scenario_viewer("nowm"),
     "viewer_openbox": lambda: scenario_viewer("openbox"),
     "pointers": scenario_pointers,
+    "close_nowm": lambda: scenario_close("nowm"),
+    "close_openbox": lambda: scenario_close("openbox"),
     "sound": scenario_sound,
     "zip_folder": scenario_zip_folder,
 }
