@@ -8,7 +8,7 @@
 # (scripts/build_windows.sh FOLDER); with --no-build it packs what FOLDER already holds
 # (FOLDER/release/kryla-artpack.exe and the library prefix its CMakeCache.txt names).
 # VERSION is the project's (CMakeLists.txt, as the Debian package has it). The same sources
-# give the same bytes: every time stamp is the commit's (or SOURCE_DATE_EPOCH).
+# give the same bytes: every time stamp is debian/changelog's (or SOURCE_DATE_EPOCH).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=1
@@ -35,7 +35,8 @@ TREE=$(git stash create)
 TREE=${TREE:-HEAD}
 [ -z "$(git status --porcelain --untracked-files=normal -- src cmake scripts packaging)" ] ||
   echo "windows_release: note: uncommitted or untracked files; the source archive holds tracked files only" >&2
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
+# The time of the release's changelog entry, as the Debian package takes it.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -S Timestamp)}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 git archive --format=tar -o "$WORK/source.tar" "$TREE"

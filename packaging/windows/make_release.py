@@ -12,7 +12,7 @@ SOURCE_TAR (the program's tree, as `git archive` gives it) with windows-sources/
 source package of each LGPL library linked into the .exe.
 
 Both come out the same byte for byte from the same inputs: entries in name order, every time
-stamp SOURCE_DATE_EPOCH (the caller passes the commit's), fixed owners and modes, gzip's own
+stamp SOURCE_DATE_EPOCH (the caller passes debian/changelog's), fixed owners and modes, gzip's own
 time stamp zero.
 """
 import argparse
