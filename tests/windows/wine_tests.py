@@ -197,11 +197,19 @@ def esc_ends(app):
 
 # --- scenarios --------------------------------------------------------------------------------
 
+# Keys in the list after GFX: the runner's name, xdotool's name.
+LIST_KEYS = [("m", "m"), ("End", "End"), ("Up", "Up"), ("PageUp", "Prior"), ("Down", "Down")]
+
+
 def scenario_outline(folder=None):
-    """The main window shows with the skin's outline as its X shape, and in a still state
-    (the first picture in the preview) its list and preview are the Linux program's."""
+    """The main window shows with the skin's outline as its X shape; in still states (a
+    picture in the preview: after GFX, then after each of LIST_KEYS) its list and preview are
+    the Linux program's."""
     folder = folder or program_folder()
-    want = runner_shots(folder, ["advance 500", "click 660 338", "advance 1500", ("shot", "main", "gfx")])["gfx"]
+    steps = ["advance 500", "click 660 338", "advance 1500", ("shot", "main", "gfx")]
+    for name, _ in LIST_KEYS:
+        steps += [f"key {name}", "advance 1500", ("shot", "main", f"key-{name}")]
+    want = runner_shots(folder, steps)
     app = WineProgram(folder)
     try:
         check_outline(app)
@@ -211,10 +219,22 @@ def scenario_outline(folder=None):
         outline = skin_mask()
         for name, rect in (("preview", PREVIEW), ("list", LIST), ("skin's left edge", (0, 0, 48, 599))):
             x, y, w, h = rect
-            equal_soon(lambda: app.region(rect), want[y:y + h, x:x + w], f"the {name} after GFX",
+            equal_soon(lambda: app.region(rect), want["gfx"][y:y + h, x:x + w], f"the {name} after GFX",
                        where=outline[y:y + h, x:x + w])
         save(app.region((0, 0, 800, 599)), "gfx")
-        print("preview, list and the skin's edge after GFX: as the Linux runner's")
+        before = "gfx"
+        for name, xdo_name in LIST_KEYS:
+            x, y, w, h = LIST
+            check(not (want[before] == want[f"key-{name}"])[y:y + h, x:x + w].all(),
+                  f"the key {name} moves nothing in the runner's list")
+            before = f"key-{name}"
+            xdo("key", xdo_name)
+            for what, (x, y, w, h) in (("preview", PREVIEW), ("list", LIST)):
+                equal_soon(lambda: app.region((x, y, w, h)), want[f"key-{name}"][y:y + h, x:x + w],
+                           f"the {what} after the key {name}")
+        save(app.region((0, 0, 800, 599)), "keys")
+        print("preview, list and the skin's edge after GFX and after the keys "
+              f"{', '.join(n for n, _ in LIST_KEYS)}: as the Linux runner's")
         esc_ends(app)
     finally:
         app.stop()
