@@ -15,7 +15,11 @@ BUILD=1
 if [ "${1:-}" = --no-build ]; then BUILD=; shift; fi
 FOLDER=$(realpath -m "${1:-$ROOT/build/windows}")
 
-[ -z "$BUILD" ] || bash "$ROOT/scripts/build_windows.sh" "$FOLDER"
+if [ -n "$BUILD" ]; then
+  [ -f "$ROOT/scripts/build_windows.sh" ] ||
+    { echo "windows_release: scripts/build_windows.sh is missing: build $FOLDER, then --no-build" >&2; exit 1; }
+  bash "$ROOT/scripts/build_windows.sh" "$FOLDER"
+fi
 
 cache_value() {  # cache_value NAME: a value from FOLDER/CMakeCache.txt
   sed -n "s/^$1:[A-Z]*=//p" "$FOLDER/CMakeCache.txt"

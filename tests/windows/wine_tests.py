@@ -197,8 +197,9 @@ def esc_ends(app):
 
 # --- scenarios --------------------------------------------------------------------------------
 
-# Keys in the list after GFX: the runner's name, xdotool's name.
-LIST_KEYS = [("m", "m"), ("End", "End"), ("Up", "Up"), ("PageUp", "Prior"), ("Down", "Down")]
+# Keys in the list after GFX: the runner's name, xdotool's name. Each lands on a still
+# picture (an animated GIF in the preview would be compared at another frame).
+LIST_KEYS = [("m", "m"), ("Down", "Down"), ("Home", "Home"), ("PageDown", "Next"), ("Up", "Up")]
 
 
 def scenario_outline(folder=None):
@@ -208,8 +209,13 @@ def scenario_outline(folder=None):
     folder = folder or program_folder()
     steps = ["advance 500", "click 660 338", "advance 1500", ("shot", "main", "gfx")]
     for name, _ in LIST_KEYS:
-        steps += [f"key {name}", "advance 1500", ("shot", "main", f"key-{name}")]
+        steps += [f"key {name}", "advance 1500", ("shot", "main", f"key-{name}"),
+                  "advance 700", ("shot", "main", f"key-{name}-later")]
     want = runner_shots(folder, steps)
+    x, y, w, h = PREVIEW
+    for name, _ in LIST_KEYS:
+        check((want[f"key-{name}"] == want[f"key-{name}-later"])[y:y + h, x:x + w].all(),
+              f"the preview after the key {name} still moves in the runner: no still state to compare")
     app = WineProgram(folder)
     try:
         check_outline(app)
