@@ -10,7 +10,6 @@ geometry; SKIN_BMP is the skin the outline must come from; RUNNER is the Linux b
 scripted runner, whose screenshots of the same states the Windows program's must match;
 OUT_DIR gets the screenshots taken on the way and the program's own output.
 """
-import importlib.util
 import os
 import shutil
 import subprocess
@@ -26,11 +25,10 @@ from PIL import Image
 SCENARIO, TARGET, PROBE, SKIN, RUNNER, OUT = sys.argv[1:7]
 
 # The X helpers of the backend's own tests: polling, xdotool, the probe, screenshots.
+# (They read their own arguments when imported.)
 sys.argv = [sys.argv[0], SCENARIO, "", PROBE]
-_spec = importlib.util.spec_from_file_location(
-    "window_tests", os.path.join(os.path.dirname(__file__), "..", "sdl", "window_tests.py"))
-wt = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(wt)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sdl"))
+import window_tests as wt  # noqa: E402
 check, wait_until, xdo, geometry, position = wt.check, wt.wait_until, wt.xdo, wt.geometry, wt.position
 
 TITLE = "[KRYLA Artpack #2]"
