@@ -419,6 +419,18 @@ def scenario_close(wm_name):
         wt.stop_wm(wm)
 
 
+def theme_offset(heard, theme, at, length):
+    """The offset of theme[0] in `heard`, found by where theme[at:at + length] matches best."""
+    piece = theme[at:at + length].astype(np.float64)
+    sound = heard.astype(np.float64)
+    size = 1 << int(np.ceil(np.log2(len(sound) + length)))
+    corr = np.fft.irfft(np.fft.rfft(sound, size) * np.conj(np.fft.rfft(piece, size)), size)
+    corr = corr[:len(sound) - length + 1]
+    energy = np.concatenate(([0.0], np.cumsum(sound ** 2)))
+    window_energy = np.sqrt(np.maximum(energy[length:] - energy[:-length], 0)) + 1e-9
+    return int(np.argmax(corr / window_energy)) - at
+
+
 def scenario_sound():
     """The theme plays: SDL's disk driver writes what the program sends to the sound card, and
     that is the theme as the Linux program plays it, sample for sample but for the runner's
@@ -439,13 +451,11 @@ def scenario_sound():
     loud = float((rms > 0.01).mean())
     print(f"{seconds:.1f} s of sound, RMS {float(rms.mean()):.3f}, {loud:.0%} of tenths of a second above 0.01")
     check(loud >= 0.5, f"the sound is silent most of the time ({loud:.0%} of tenths above RMS 0.01)")
-    # Where the theme starts in the capture: the lag that best lines up a second of the
-    # runner's sound (from 1 s on) with it.
+    # Where the theme starts in the capture: where a second of the runner's sound (from 1 s on)
+    # lines up best with it (normalised cross-correlation, over every offset).
     theme = runner_sound(12)
-    probe_at = 44100
-    window = theme[probe_at:probe_at + 44100, 0]
-    scores = [float(heard[probe_at + k:probe_at + k + len(window), 0] @ window) for k in range(0, 8192)]
-    lag = int(np.argmax(scores))
+    lag = theme_offset(heard[:, 0], theme[:, 0], at=44100, length=44100)
+    check(lag >= 0, f"the capture does not hold the theme's second second (best match at {lag})")
     # Within the first device buffer (23 ms) the two differed by up to 0.004 (cause not pinned
     # down, perhaps the render's block size): the first 30 ms are left out.
     n = min(len(heard) - lag, len(theme))
