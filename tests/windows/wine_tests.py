@@ -37,7 +37,7 @@ PREVIEW = (157, 200, 466, 273)
 LIST = (640, 116, 133, 88)
 GFX, ASCII = (660, 338), (736, 339)
 ON_PREVIEW = (PREVIEW[0] + 150, PREVIEW[1] + 100)
-# The first start in a fresh prefix makes it (some 30 s here, more on a busy machine).
+# The first start in a fresh prefix makes the prefix: 4-7 s here, far longer on a busy machine.
 FIRST_START = 150
 WINE = shutil.which("wine64") or shutil.which("wine")
 # Where the zip is unpacked: a space, Latin letters of the Windows code page and Greek beyond it.
@@ -128,7 +128,10 @@ class WineProgram:
             except subprocess.TimeoutExpired:
                 self.p.kill()
         else:
-            subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
+            try:  # the prefix's server ends a few seconds after its last program
+                subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
+            except subprocess.TimeoutExpired:
+                subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
         self.log.close()
         shutil.rmtree(self.prefix, ignore_errors=True)
 
