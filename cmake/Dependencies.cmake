@@ -59,8 +59,22 @@ if(BUILD_TESTING)
   include(GoogleTest)
   # The tests' JPEG fixtures are written with TurboJPEG's encoder.
   pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
-  pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET x11 xext xfixes)
+  if(NOT WIN32)
+    pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET x11 xext xfixes)
+  endif()
   find_package(benchmark QUIET)
+  if(CMAKE_CROSSCOMPILING)
+    # A cross build's test programs cannot be asked for their tests while building: they run
+    # elsewhere (the Windows ones under Wine, from the Linux build's tests/windows/). Each is
+    # listed instead, in test_programs.txt at the top of the build folder.
+    function(gtest_discover_tests target)
+      set_property(GLOBAL APPEND PROPERTY ARTPACK_TEST_PROGRAMS ${target})
+    endfunction()
+  endif()
 endif()
+# The Windows build and its tests under Wine (tests/windows/): with this on (the test command)
+# they fail where the cross compiler or Wine is missing; off, they skip there.
+option(ARTPACK_WINDOWS_TESTS
+  "Cross-build for Windows and run its tests under Wine; without the tools they fail, not skip" OFF)
 cmake_dependent_option(ARTPACK_BENCHMARKS "Build the benchmarks (Google Benchmark)" ON
   "BUILD_TESTING;benchmark_FOUND" OFF)

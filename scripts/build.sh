@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--test" ]; then
   bash scripts/setup.sh --test
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DARTPACK_WERROR=ON >/dev/null
+  # The Windows build and its tests under Wine belong to the test command: without the
+  # cross tools or Wine they fail rather than skip.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DARTPACK_WERROR=ON \
+    -DARTPACK_WINDOWS_TESTS=ON >/dev/null
   cmake --build build -j"$(nproc)"
 else
   bash scripts/setup.sh

@@ -29,12 +29,13 @@ TEST_PACKAGES=(
 # The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
-# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, Wine and Xvfb to run it;
-# git and python3 pack the release zip and its source archive (scripts/windows_release.sh).
+# nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, GoogleTest's sources
+# (built for the Windows tests), Wine and Xvfb to run it; git and python3 pack the release zip
+# and its source archive (scripts/windows_release.sh).
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2 git python3
-  fonts-dejavu-core wine wine64 xvfb xauth
+  fonts-dejavu-core googletest wine wine64 xvfb xauth
 )
 case "${1:-}" in
   --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;

@@ -213,8 +213,19 @@ build_kissfft() {
   licences kissfft COPYING LICENSES/BSD-3-Clause LICENSES/Unlicense
 }
 
-# In dependency order.
-LIBRARIES=(zlib libpng libjpeg_turbo giflib freetype harfbuzz sdl2 sdl2_ttf mpg123 libopenmpt kissfft)
+build_googletest() {
+  # The tests' framework (not linked into the program): Debian's googletest package ships its
+  # sources in /usr/src/googletest, the version the Linux tests build against.
+  SRC=/usr/src/googletest
+  VERSION=$(dpkg-query -W -f='${Version}' googletest)
+  cmake_build googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=OFF
+  mkdir -p "$PREFIX/share/licenses/googletest"
+  cp /usr/share/doc/googletest/copyright "$PREFIX/share/licenses/googletest/copyright"
+}
+
+# In dependency order (GoogleTest last: only the tests link it).
+LIBRARIES=(zlib libpng libjpeg_turbo giflib freetype harfbuzz sdl2 sdl2_ttf mpg123 libopenmpt kissfft
+  googletest)
 since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }'; }
 total_start=$(date +%s.%N)
 for lib in "${LIBRARIES[@]}"; do

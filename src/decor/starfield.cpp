@@ -216,11 +216,11 @@ void Starfield::DrawStarfieldFrame(tk::Image& imgbox) {
   const bool fresh = shownBox_ != &imgbox || imgbox.version() != shownVersion_ ||
                      shownPixels_ != &px;
   const tk::Rect clip = tk::Rect{0, 0, w, h}.intersect(px.bounds());
-  // Drawn in the window's frame, the box's pixels cost nothing to compose: what a rectangle
-  // more costs (a pass, a search, a clip rectangle for the X server) then outweighs the
-  // server's copy of the pixels between the stars, by measurement, up to whole box.
-  const long rectCost = imgbox.ownsFrameArea() ? kInFrameRectCost
-                                               : tk::DirtyRegion::kComposeRectCost;
+  // Shown from its own layer, the box's pixels cost nothing to compose: what a rectangle more
+  // costs (a pass, a search, a clip rectangle for the X server) then outweighs the server's
+  // copy of the pixels between the stars, by measurement, up to whole box.
+  const long rectCost = imgbox.form().showsFromLayer(imgbox) ? kLayerRectCost
+                                                             : tk::DirtyRegion::kComposeRectCost;
   const std::vector<tk::Rect> changes = Changes(fresh, clip, rectCost);
   Render(px, changes, fresh, clip);
   for (const tk::Rect& r : changes) box.markChanged(r);

@@ -104,8 +104,8 @@ class Starfield {
   // as rectangles inside `clip`: runs of small tiles and the text cells that moved. They may
   // overlap; the window merges them where that saves work.
   std::vector<tk::Rect> Changes(bool fresh, const tk::Rect& clip, long rectCost) const;
-  // What a rectangle costs, in pixels, when the box is drawn in the window's frame.
-  static constexpr long kInFrameRectCost = 4096;
+  // What a rectangle costs, in pixels, when the box is shown from its own layer.
+  static constexpr long kLayerRectCost = 4096;
 
   tk::Random* random_ = nullptr;
   mutable TileGrid tiles_;                        // Changes' scratch grid

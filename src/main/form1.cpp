@@ -53,10 +53,10 @@ void TForm1::createControls() {
     std::visit([&](auto member) { AddControl(*this, row, member); }, row.member);
   imgbox->center = true;
   imgbox->proportional = true;
-  // The credits screen is drawn straight into the window: some 60,000 pixels a frame that
-  // would otherwise be copied once more.
-  imgbox->drawsInFrame = true;
-  PaintFrame->drawsInFrame = true;  // the analyser, as the credits screen
+  // The credits screen keeps its pixels where the display can show them as they are: some
+  // 60,000 pixels a frame that would otherwise be copied once more into the window's frame.
+  imgbox->layered = true;
+  PaintFrame->layered = true;  // the analyser, as the credits screen
 
   currentsong->color = tk::colors::black;
   currentsong->font = kPanelFont;

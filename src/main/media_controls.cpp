@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "toolkit/os/native_names.h"
+
 namespace artpack {
 namespace {
 
@@ -18,6 +20,12 @@ constexpr std::pair<std::string_view, MediaCommand> kCommandNames[] = {
 bool unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+// A Windows drive ("/C:" at the start of the URL's path) keeps its colon, as file URLs write it.
+bool driveColon(std::string_view path, size_t at) {
+  return at == 2 && path[0] == '/' &&
+         ((path[1] >= 'A' && path[1] <= 'Z') || (path[1] >= 'a' && path[1] <= 'z'));
 }
 
 }  // namespace
@@ -37,9 +45,11 @@ int BarVolume(double volume) {
 std::string FileUrl(std::string_view absolutePath) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
-  for (const char ch : absolutePath) {
+  const std::string path = tk::os::urlPath(absolutePath);
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char ch = path[i];
     const auto c = static_cast<unsigned char>(ch);
-    if (unreserved(c)) {
+    if (unreserved(c) || (c == ':' && driveColon(path, i))) {
       url += ch;
     } else {
       url += '%';

@@ -158,7 +158,9 @@ class Runner {
       const tk::Form* f = formNamed(window);
       // A relative path is taken from where the runner was started, not from --workdir.
       if (!path.empty() && path[0] != '/') path = startDir_ + "/" + path;
-      if (!f || !WritePng(f->frame(), path)) std::fprintf(stderr, "runner: screenshot failed\n");
+      // What the window shows: its frame and the layers shown over it, as presented.
+      const tk::HeadlessBackend::Window* w = f ? backend_.window(f->windowId()) : nullptr;
+      if (!w || !WritePng(w->frame, path)) std::fprintf(stderr, "runner: screenshot failed\n");
     } else if (cmd == "state") {
       std::cout << state() << std::endl;
     } else if (cmd == "quit") {

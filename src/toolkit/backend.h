@@ -3,12 +3,14 @@
 // window shape, text, clock and waiting. The SDL backend runs the real program; the headless
 // backend runs it in tests with a virtual clock. Nothing above this seam knows which one runs.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
 #include "toolkit/glyph_source.h"
+#include "toolkit/layer.h"
 
 namespace tk {
 
@@ -65,10 +67,23 @@ class Backend {
     (void)id;
     return false;
   }
-  // Shows the parts `dirty` (client coordinates) of the window's composed frame.
-  virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) = 0;
+  // Pixels for a control of the window that the backend can show as they are (see layer.h):
+  // memory shared with the display server where it has such, plain memory otherwise. Held by
+  // the control (and whatever picture shares its pixels); it may outlive the window.
+  virtual std::shared_ptr<Layer> createLayer(WindowId id, Size size) {
+    (void)id;
+    return std::make_shared<Layer>(size);
+  }
+  // Shows the parts `dirty` (client coordinates) of the window's composed frame, and the parts
+  // `layers` from the layers' own pixels. No two of these rectangles overlap the parts of
+  // `layers`: what a layer shows was not composed in the frame.
+  virtual void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                       const std::vector<LayerPart>& layers) = 0;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+    present(id, frame, dirty, {});
+  }
   void present(WindowId id, const Bitmap& frame, const Rect& dirty) {
-    present(id, frame, std::vector<Rect>{dirty});
+    present(id, frame, std::vector<Rect>{dirty}, {});
   }
 
   // Cursor slots: 0 is the system arrow; the program defines its own from 1 on.

@@ -6,6 +6,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/events.h"
+#include "toolkit/layer.h"
 
 namespace tk {
 
@@ -57,11 +58,10 @@ class Control {
   // A windowed control (the list box) lies above every plain control.
   virtual bool windowed() const { return false; }
   virtual bool takesFocus() const { return false; }
-  // A control that draws straight into the form's frame (Form::frameArea) takes its pixels
-  // back into memory of its own: it may no longer own that part of the frame.
-  virtual void returnFramePixels() {}
-  // Its part of the frame holds its pixels now, drawn there: nothing is painted beneath.
-  virtual bool ownsFrameArea() const { return false; }
+  // The layer holding exactly what paint() would put over all of bounds(), opaque and at
+  // its own size, or null: the form may then show that part from the layer instead of
+  // composing it (Form::showsFromLayer).
+  virtual const Layer* layer() const { return nullptr; }
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control
   // without a painting of its own lets what lies beneath show again.
   virtual void windowRepainted() {}

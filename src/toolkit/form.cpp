@@ -87,7 +87,6 @@ void Form::hide() {
   capture_ = nullptr;
   formCaptured_ = false;
   buttonsDown_ = 0;
-  reclaimFrameAreas(true);
   app_.backend().setVisible(window_, false);
   // The focus moves on also when the hide handler raises an error.
   struct FocusOnExit {
@@ -131,15 +130,10 @@ Bitmap& Form::pixels() const {
     }
   }
   if (fresh) recomposeAll_ = true;
-  if (visible_ && (fresh || chosen->row(0) != framePixels_ || chosen->size() != framePixelsSize_)) {
-    ++frameGeneration_;
-    framePixels_ = chosen->empty() ? nullptr : chosen->row(0);
-    framePixelsSize_ = chosen->size();
-  }
   return *chosen;
 }
 
-bool Form::mayDrawInFrame(const Control& c) const {
+bool Form::mayShowFromLayer(const Control& c) const {
   if (!visible_ || !c.visible() || !bounds().covers(c.bounds()) || c.bounds().empty()) return false;
   if (!shape_.empty() && !app_.backend().shapeSupported()) return false;  // paintOutsideShape
   // Painted later: the plain controls after it and every windowed one (after all plain ones).
@@ -155,30 +149,56 @@ bool Form::mayDrawInFrame(const Control& c) const {
   return true;
 }
 
-uint64_t Form::currentFrameGeneration() {
-  if (visible_) pixels();
-  return frameGeneration_;
+bool Form::showsFromLayer(const Control& c) const {
+  return std::any_of(fromLayer_.begin(), fromLayer_.end(),
+                     [&](const FromLayer& f) { return f.control == &c; });
 }
 
-Bitmap Form::frameArea(Control& c) {
-  if (!mayDrawInFrame(c)) return Bitmap();
-  Bitmap& frame = pixels();
-  if (std::find(drawingInFrame_.begin(), drawingInFrame_.end(), &c) == drawingInFrame_.end())
-    drawingInFrame_.push_back(&c);
-  return Bitmap::view(frame, c.bounds());
+void Form::chooseLayers() {
+  std::vector<FromLayer>& offered = candidateScratch_;
+  offered.clear();
+  for (const auto& c : controls_)
+    if (c->visible())
+      if (const Layer* l = c->layer(); l && l->size() == c->bounds().size())
+        offered.push_back({c.get(), l});
+  // Unless the layout or the layers offered changed, the last choice stands.
+  if (layersCheckedAt_ == layoutVersion_ && offered == layerCandidates_) return;
+  layersCheckedAt_ = layoutVersion_;
+  std::swap(layerCandidates_, offered);
+  std::vector<FromLayer> chosen;
+  for (const FromLayer& f : layerCandidates_)
+    if (mayShowFromLayer(*f.control)) chosen.push_back(f);
+  // What the frame holds under a control shown from its layer is stale: once composed again it
+  // is composed in full; and a layer newly shown shows all of itself.
+  const auto changed = [&](const std::vector<FromLayer>& from, const std::vector<FromLayer>& to) {
+    for (const FromLayer& f : from)
+      if (std::find(to.begin(), to.end(), f) == to.end()) invalidate(f.control->bounds());
+  };
+  changed(fromLayer_, chosen);
+  changed(chosen, fromLayer_);
+  fromLayer_ = std::move(chosen);
+  layerParts_.resize(fromLayer_.size());
+  for (size_t i = 0; i < fromLayer_.size(); ++i) {
+    layerParts_[i].layer = fromLayer_[i].layer;
+    layerParts_[i].at = {fromLayer_[i].control->left(), fromLayer_[i].control->top()};
+  }
 }
 
-void Form::reclaimFrameAreas(bool all) {
-  // Each one was found free to draw in the frame when it was handed its area, and again at
-  // the last check: unless the layout changed since, it still is.
-  const bool layoutAsChecked = layoutCheckedAt_ == layoutVersion_;
-  std::erase_if(drawingInFrame_, [&](Control* c) {
-    if (!c->ownsFrameArea()) return true;  // it left the frame by itself (a new picture)
-    if (!all && (layoutAsChecked || mayDrawInFrame(*c))) return false;
-    c->returnFramePixels();
-    return true;
-  });
-  layoutCheckedAt_ = layoutVersion_;
+void Form::splitByLayers(const Rect& area, size_t from, std::vector<Rect>& frameRects) {
+  // Controls shown from their layers never overlap: of two, the later would lie above.
+  for (size_t i = from; i < fromLayer_.size(); ++i) {
+    const Rect own = fromLayer_[i].control->bounds().intersect(area);
+    if (own.empty()) continue;
+    layerParts_[i].rects.push_back(own);
+    const Rect rest[] = {{area.left, area.top, area.right, own.top},
+                         {area.left, own.bottom, area.right, area.bottom},
+                         {area.left, own.top, own.left, own.bottom},
+                         {own.right, own.top, area.right, own.bottom}};
+    for (const Rect& r : rest)
+      if (!r.empty()) splitByLayers(r, i + 1, frameRects);
+    return;
+  }
+  frameRects.push_back(area);
 }
 
 void Form::invalidate(const Rect& r) { dirty_.add(r.intersect(bounds())); }
@@ -188,32 +208,39 @@ void Form::update() {
   // (what changed meanwhile stays marked).
   if (!visible_ || app_.backend().windowCovered(window_)) return;
   Bitmap& frame = pixels();
-  // Before anything is painted over a control that draws in the frame, it takes its pixels
-  // back.
-  if (!drawingInFrame_.empty()) reclaimFrameAreas(false);
   if (recomposeAll_) {
     recomposeAll_ = false;
     invalidateAll();
   }
+  chooseLayers();
   // The frame may have shrunk since the area was marked.
   dirty_.clipTo(bounds());
   if (dirty_.empty() && !presentAll_) return;
   std::vector<Rect>& areas = areas_;  // kept between passes: its memory is reused
   dirty_.takeRects(areas);
   const bool presentAll = std::exchange(presentAll_, false);
+  // What the layers show is not composed; the rest is, in the frame.
+  frameRects_.clear();
+  for (LayerPart& part : layerParts_) part.rects.clear();
+  for (const Rect& area : areas) splitByLayers(area, 0, frameRects_);
   // Back to front: plain controls, then windowed ones; the same for every piece.
   // Only controls that reach into some area take part: with a hundred stars' areas, each
   // area then looks through a few controls rather than all of them.
   Rect reach;
-  for (const Rect& area : areas) reach = reach.empty() ? area : reach.unite(area);
+  for (const Rect& area : frameRects_) reach = reach.empty() ? area : reach.unite(area);
   paintOrder_.clear();
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& c : controls_)
       if (c->visible() && c->windowed() == (pass == 1) && !c->bounds().intersect(reach).empty())
         paintOrder_.push_back(c.get());
-  for (const Rect& area : areas) compose(frame, area);
-  if (presentAll) app_.backend().present(window_, frame, std::vector<Rect>{bounds()});
-  else app_.backend().present(window_, frame, areas);
+  for (const Rect& area : frameRects_) compose(frame, area);
+  if (presentAll) {
+    // The display lost all of it: everything is shown again, from where it is kept.
+    frameRects_.clear();
+    for (LayerPart& part : layerParts_) part.rects.clear();
+    splitByLayers(bounds(), 0, frameRects_);
+  }
+  app_.backend().present(window_, frame, frameRects_, layerParts_);
 }
 
 void Form::repaint() {
@@ -223,20 +250,6 @@ void Form::repaint() {
 }
 
 void Form::compose(Bitmap& frame, const Rect& area) {
-  // A control that draws in the frame holds its part already, and nothing lies above it:
-  // only the rest of the area is composed.
-  for (Control* c : drawingInFrame_) {
-    const Rect own = c->bounds().intersect(area);
-    if (own.empty() || !c->ownsFrameArea()) continue;
-    const Rect rest[] = {{area.left, area.top, area.right, own.top},
-                         {area.left, own.bottom, area.right, area.bottom},
-                         {area.left, own.top, own.left, own.bottom},
-                         {own.right, own.top, area.right, own.bottom}};
-    for (const Rect& r : rest)
-      if (!r.empty()) compose(frame, r);
-    c->paint(frame, own);
-    return;
-  }
   std::vector<Control*>& order = composeScratch_;
   order.clear();
   for (Control* c : paintOrder_)

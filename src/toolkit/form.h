@@ -94,23 +94,18 @@ class Form {
   // Paints the whole window anew at once: every control paints itself again, and what has no
   // painting of its own (a paint box) shows what lies beneath until it is drawn on again.
   void repaint();
+  // The composed frame. The part of a control shown from its layer (showsFromLayer) is not
+  // composed here: what the window shows is the backend's (HeadlessBackend::Window::frame).
   const Bitmap& frame() const { return pixels(); }
   // What update() would compose now.
   const DirtyRegion& dirtyRegion() const { return dirty_; }
 
-  // --- for a control that draws straight into the frame (Image::drawsInFrame) ---
-  // The frame's pixels under `c`, as a view, or an empty bitmap when `c` may not own that
-  // part of the frame (mayDrawInFrame). While `c` owns it, the form paints nothing there
-  // but `c`, and calls c.returnFramePixels() before that stops being so (a control moved
-  // above it, the form hidden).
-  Bitmap frameArea(Control& c);
+  // Whether the last update showed `c` from its layer (Control::layer) rather than composing
+  // it: the rules of mayShowFromLayer held.
+  bool showsFromLayer(const Control& c) const;
   // Shown, inside the frame, with nothing painted above it: no control later in the paint
   // order over it, no outline painted over it.
-  bool mayDrawInFrame(const Control& c) const;
-  // Changes whenever the frame's pixels are replaced: every view of the old ones is dead.
-  uint64_t frameGeneration() const { return frameGeneration_; }
-  // The same, after asking the display whether it replaced them since (a shown form).
-  uint64_t currentFrameGeneration();
+  bool mayShowFromLayer(const Control& c) const;
 
   // --- used by Control: a control was shown, hidden, moved or resized ---
   void layoutChanged() { ++layoutVersion_; }
@@ -123,8 +118,12 @@ class Form {
  private:
   // The frame's pixels, made (or resized) when first needed: a window never shown costs none.
   Bitmap& pixels() const;
-  // Has the controls that may no longer draw in the frame take their pixels back.
-  void reclaimFrameAreas(bool all);
+  // The controls shown from their layers in this pass; a control that starts or stops being
+  // shown so is composed or presented anew in all of its bounds.
+  void chooseLayers();
+  // Adds the parts of `area` that the layers after `from` show to their LayerPart, the rest to
+  // `frameRects`.
+  void splitByLayers(const Rect& area, size_t from, std::vector<Rect>& frameRects);
   Rect bounds() const { return {0, 0, size_.w, size_.h}; }
   void compose(Bitmap& frame, const Rect& area);
   void paintOutsideShape(Bitmap& frame, const Rect& area);
@@ -138,15 +137,20 @@ class Form {
   Size size_;
   mutable Bitmap frame_;               // unless the backend lends the window's own pixels
   mutable bool recomposeAll_ = false;  // the frame holds nothing composed yet
-  // Which pixels the frame was last (while shown), to tell when they are replaced.
-  mutable const Color* framePixels_ = nullptr;
-  mutable Size framePixelsSize_;
-  mutable uint64_t frameGeneration_ = 0;
-  std::vector<Control*> drawingInFrame_;  // controls handed a frameArea since
-  // Which controls may draw in the frame changes only with the layout: counted, so that a
-  // pass with the layout as it was checked last needs no walk over all controls.
+  struct FromLayer {
+    const Control* control;
+    const Layer* layer;
+    bool operator==(const FromLayer&) const = default;
+  };
+  std::vector<FromLayer> fromLayer_;         // shown from their layers, in paint order
+  std::vector<FromLayer> layerCandidates_;   // the controls that offered a layer, last pass
+  std::vector<FromLayer> candidateScratch_;  // this pass's, kept to spare allocations
+  std::vector<LayerPart> layerParts_;        // what the layers show in this pass
+  std::vector<Rect> frameRects_;             // what the frame shows in this pass
+  // Which controls may be shown from their layers changes only with the layout: counted, so
+  // that a pass with the layout as it was checked last needs no walk over all controls.
   uint64_t layoutVersion_ = 0;
-  uint64_t layoutCheckedAt_ = UINT64_MAX;
+  uint64_t layersCheckedAt_ = UINT64_MAX;
   bool presentAll_ = false;  // the display lost the window's pixels: show all of the frame again
   DirtyRegion dirty_;
   std::vector<std::unique_ptr<Control>> controls_;

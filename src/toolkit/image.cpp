@@ -1,9 +1,11 @@
 #include "toolkit/image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
 #include "toolkit/application.h"
+#include "toolkit/backend.h"
 #include "toolkit/form.h"
 #include "toolkit/scale.h"
 
@@ -65,8 +67,7 @@ void Image::applyAutoSize() {
 void Image::setPicture(const Picture& picture) {
   picture_ = picture;
   own_.reset();
-  lease_ = FrameLease();  // the frame's part is composed from the new picture
-  snapshot_ = Picture();
+  layer_ = nullptr;
   blankShown_ = false;
   ++version_;
   startAnimation();
@@ -104,57 +105,46 @@ void Image::nextAnimationFrame() {
   invalidate();
 }
 
-const Picture& Image::picture() const {
-  if (!lease_.held()) return picture_;
-  if (snapshotVersion_ != version_ || !lease_.alive(form())) {
-    // NOTE: a view of replaced frame pixels points at freed memory: what it held is gone.
-    snapshot_ = Picture(
-        lease_.alive(form()) ? Bitmap(*own_) : Bitmap(own_->width(), own_->height(), colors::white),
-        PictureFormat::Bitmap);
-    snapshotVersion_ = version_;
-  }
-  return snapshot_;
+const Layer* Image::layer() const {
+  // Shown as they are: the box's own pixels, filling it, opaque and still.
+  if (!layer_ || own_ != picture_.shared() || transparent || animation_ || own_->hasAlpha())
+    return nullptr;
+  return pictureRect() == bounds() ? layer_ : nullptr;
 }
 
-void Image::enterFrame() {
-  if (!own_ || transparent || own_->hasAlpha() || pictureRect() != bounds()) return;
-  std::optional<Bitmap> view = lease_.take(*this, *own_);
-  if (!view) return;
-  own_ = std::make_shared<Bitmap>(std::move(*view));
-  picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-  ++version_;
+std::shared_ptr<Bitmap> Image::ownPixels(Size size) {
+  layer_ = nullptr;
+  if (!layered) return std::make_shared<Bitmap>(size.w, size.h, colors::white);
+  std::shared_ptr<Layer> layer = form().app().backend().createLayer(form().windowId(), size);
+  layer_ = layer.get();
+  Bitmap* pixels = &layer->pixels();
+  // Whoever holds these pixels (the box, a picture taken from it) holds the layer.
+  return {std::move(layer), pixels};
 }
-
-void Image::leaveFrame() {
-  if (!lease_.held()) return;
-  snapshot_ = Picture();
-  own_ = std::make_shared<Bitmap>(lease_.giveBack(*this, *own_));
-  picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-  ++version_;
-}
-
-void Image::returnFramePixels() { leaveFrame(); }
-
-bool Image::ownsFrameArea() const { return lease_.alive(form()); }
-
-void Image::boundsChanged() { leaveFrame(); }
 
 void Image::makePixelsWritable() {
   if (!picture_.empty() && picture_.format() != PictureFormat::Bitmap)
     throw std::runtime_error("Can only modify an image if it contains a bitmap");
-  // Whether another control now lies over the box the form sees to before it composes.
-  if (lease_.held() && (!lease_.current(form()) || pictureRect() != bounds() || transparent))
-    leaveFrame();
   // Our own pixels are referenced by own_ and by picture_; a third holder is another picture.
   const bool ours = own_ && own_ == picture_.shared() && own_.use_count() <= 2;
-  if (!ours) {
-    if (picture_.empty()) blankShown_ = true;
-    own_ = picture_.empty() ? std::make_shared<Bitmap>(width(), height(), colors::white)
-                            : std::make_shared<Bitmap>(picture_.bitmap());
+  // A box made layered since it got its pixels moves them into a layer.
+  const bool intoLayer = ours && layered && !layer_ && !own_->hasAlpha();
+  if (!ours || intoLayer) {
+    std::shared_ptr<Bitmap> fresh;
+    if (picture_.empty()) {
+      blankShown_ = true;
+      fresh = ownPixels({width(), height()});
+    } else if (const Bitmap& from = picture_.bitmap(); !layered || from.hasAlpha()) {
+      layer_ = nullptr;  // a layer holds opaque pixels only
+      fresh = std::make_shared<Bitmap>(from);
+    } else {
+      fresh = ownPixels(from.size());
+      for (int y = 0; y < from.height(); ++y)
+        std::copy(from.row(y), from.row(y) + from.width(), fresh->row(y));
+    }
+    own_ = std::move(fresh);
     picture_ = Picture(std::shared_ptr<const Bitmap>(own_), PictureFormat::Bitmap);
-    lease_ = FrameLease();
   }
-  if (drawsInFrame && !lease_.held()) enterFrame();
   canvas_->retarget(*own_);
 }
 
@@ -209,7 +199,6 @@ bool Image::opaqueOver(const Rect& area) const {
 }
 
 void Image::paint(Bitmap& frame, const Rect& clip) {
-  if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (picture_.empty()) return;
   const Rect dest = pictureRect();
   const Rect area = dest.intersect(clip).intersect(bounds()).intersect(frame.bounds());
@@ -221,9 +210,6 @@ void Image::paint(Bitmap& frame, const Rect& clip) {
   const bool keyed = transparent;
   const Color key = keyed ? picture_.bitmap().pixel(0, picture_.height() - 1) : 0;
   const bool alpha = src.hasAlpha();
-  // Drawn in the frame already: these are the very pixels.
-  if (src.row(area.top - dest.top) + (area.left - dest.left) == frame.row(area.top) + area.left)
-    return;
   for (int y = area.top; y < area.bottom; ++y) {
     const Color* s = src.row(y - dest.top);  // column x of the frame is s[x - dest.left]
     Color* d = frame.row(y);

@@ -10,15 +10,15 @@
 // An empty box paints nothing. Drawing on an empty box first gives it a blank bitmap of its own
 // size; a box holding a decoded picture (PNG, JPEG, GIF) cannot be drawn on.
 // An animated picture plays while its window is shown, each box with its own frame position.
-// With drawsInFrame, drawing on the box goes straight into its window's frame wherever the
-// form lets it own that part (Form::mayDrawInFrame) and the drawing fills the box exactly:
-// what is drawn is then not copied again to be shown.
+// With layered, the pixels drawn on the box are kept in a layer of its window
+// (Backend::createLayer): wherever the form may show the box from there (the drawing fills the
+// box exactly, nothing lies above it: Form::mayShowFromLayer) they reach the display as they
+// are, not copied into the frame first.
 #include <memory>
 #include <optional>
 
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
-#include "toolkit/frame_lease.h"
 #include "toolkit/picture.h"
 #include "toolkit/timer.h"
 
@@ -37,12 +37,13 @@ class Image : public Control {
   bool proportional = false;
   bool center = false;
   bool transparent = false;
-  bool drawsInFrame = false;
+  bool layered = false;
   void setAutoSize(bool on);
   void setStretch(bool on);
 
-  // While the box draws in its frame, a copy of what it shows: the frame's pixels change.
-  const Picture& picture() const;
+  // What the box shows; while it holds pixels of its own, those very pixels (a copy taken of
+  // the picture shares them, and the box's next drawing copies them first).
+  const Picture& picture() const { return picture_; }
   // The pixels that drawing on the box writes, while it holds them (null otherwise).
   const Bitmap* drawnPixels() const {
     return own_ && own_ == picture_.shared() ? own_.get() : nullptr;
@@ -61,8 +62,7 @@ class Image : public Control {
 
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override;
-  void returnFramePixels() override;
-  bool ownsFrameArea() const override;
+  const Layer* layer() const override;
   // Changes with every new picture and every drawing on the box.
   uint64_t version() const { return version_; }
 
@@ -77,18 +77,13 @@ class Image : public Control {
   // Before the canvas writes: gives the box pixels of its own (a blank bitmap of its size when
   // empty, a copy when another picture shares them) and points the canvas at them.
   void makePixelsWritable();
-  // Moves the box's own pixels into the frame (drawsInFrame), and back into memory of its
-  // own; when the frame's pixels were replaced meanwhile, what they held is gone and the box
-  // starts blank.
-  void enterFrame();
-  void leaveFrame();
-  void boundsChanged() override;
+  // Writable pixels of `size`, in a layer when the box is layered (then in layer_).
+  std::shared_ptr<Bitmap> ownPixels(Size size);
 
   Picture picture_;
   std::shared_ptr<Bitmap> own_;  // writable pixels while the box holds a plain bitmap
-  FrameLease lease_;             // while held, own_ is a view of the frame
-  mutable Picture snapshot_;     // what picture() hands out meanwhile, of this version:
-  mutable uint64_t snapshotVersion_ = ~uint64_t(0);
+  // The layer that own_ lies in (own_ shares its ownership), or null.
+  const Layer* layer_ = nullptr;
   // Created once and kept: callers may hold on to it across picture changes; its pen, brush
   // and font stay.
   std::optional<Canvas> canvas_;

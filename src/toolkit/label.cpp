@@ -1,7 +1,10 @@
 #include "toolkit/label.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "toolkit/application.h"
+#include "toolkit/backend.h"
 #include "toolkit/form.h"
 
 namespace tk {
@@ -22,12 +25,12 @@ void Label::paint(Bitmap& frame, const Rect& clip) {
 }
 
 PaintBox::PaintBox(Form& form, std::string name, Rect bounds)
-    : Control(form, std::move(name), bounds), surface_(bounds.width(), bounds.height()) {}
+    : Control(form, std::move(name), bounds), own_(bounds.width(), bounds.height()) {}
 
 Canvas& PaintBox::canvas() {
   if (!canvas_) {
-    canvas_ = std::make_unique<Canvas>(surface_);
-    canvas_->beforeWrite = [this] { followFrame(); };
+    canvas_ = std::make_unique<Canvas>(surface());
+    canvas_->beforeWrite = [this] { followLayer(); };
     canvas_->onChange = [this](const Rect& changed) {
       // The first drawing replaces what lay beneath in all of the box; later ones only where
       // they changed it.
@@ -38,41 +41,35 @@ Canvas& PaintBox::canvas() {
   return *canvas_;
 }
 
-bool PaintBox::ownsFrameArea() const {
-  // Until something is drawn the box shows what lies beneath: that is painted there.
-  return drawn_ && lease_.alive(form());
+void PaintBox::followLayer() {
+  if (!layered || layer_) return;
+  layer_ = form().app().backend().createLayer(form().windowId(), own_.size());
+  Bitmap& px = layer_->pixels();
+  for (int y = 0; y < own_.height(); ++y)
+    std::copy(own_.row(y), own_.row(y) + own_.width(), px.row(y));
+  own_ = Bitmap();
+  canvas_->retarget(px);
 }
-
-void PaintBox::followFrame() {
-  // Whether another control now lies over the box the form sees to before it composes.
-  if (lease_.held() && !lease_.current(form())) leaveFrame();
-  // Only once something is drawn: before that the frame there shows what lies beneath.
-  if (!drawsInFrame || lease_.held() || !drawn_) return;
-  if (std::optional<Bitmap> view = lease_.take(*this, surface_)) surface_ = std::move(*view);
-}
-
-void PaintBox::leaveFrame() {
-  if (lease_.held()) surface_ = lease_.giveBack(*this, surface_);
-}
-
-void PaintBox::returnFramePixels() { leaveFrame(); }
 
 void PaintBox::windowRepainted() {
   if (!drawn_) return;
-  leaveFrame();
   drawn_ = false;
   // Back to the blank start, so that a drawing that copies only what changed writes it all.
-  surface_ = Bitmap(width(), height());
+  if (surface().size() != bounds().size()) {
+    if (layer_) layer_ = form().app().backend().createLayer(form().windowId(), bounds().size());
+    else own_ = Bitmap(width(), height());
+    if (canvas_) canvas_->retarget(surface());
+  }
+  Bitmap& px = surface();
+  for (int y = 0; y < px.height(); ++y) fillPixels(px.row(y), size_t(px.width()), colors::white);
   invalidate();
 }
 
 void PaintBox::paint(Bitmap& frame, const Rect& clip) {
-  if (lease_.held() && !lease_.alive(form())) leaveFrame();
   if (!drawn_) return;
-  if (lease_.held() && surface_.row(0) == frame.row(top()) + left()) return;  // drawn there already
   Canvas c(frame);
   c.setClip(clip.intersect(bounds()));
-  c.Draw(left(), top(), surface_);
+  c.Draw(left(), top(), surface());
 }
 
 }  // namespace tk

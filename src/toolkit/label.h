@@ -6,7 +6,6 @@
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/font.h"
-#include "toolkit/frame_lease.h"
 
 namespace tk {
 
@@ -28,30 +27,28 @@ class Label : public Control {
 };
 
 // A surface the program draws on directly. What was drawn stays until drawn over; before the
-// first drawing it shows what lies beneath. With drawsInFrame it draws straight into its
-// window's frame wherever the form lets it own that part (as a picture box does, see
-// Image), and what it draws is not copied again to be shown.
+// first drawing it shows what lies beneath. With layered its surface is a layer of its window
+// (Backend::createLayer), shown from there wherever the form may (as a picture box's, see
+// Image): what it draws is then not copied again to be shown.
 class PaintBox : public Control {
  public:
   PaintBox(Form& form, std::string name, Rect bounds);
-  bool drawsInFrame = false;
+  bool layered = false;
   Canvas& canvas();
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override { return drawn_ && bounds().covers(area); }
-  void returnFramePixels() override;
-  bool ownsFrameArea() const override;
+  const Layer* layer() const override { return drawn_ ? layer_.get() : nullptr; }
   // It keeps no picture of what was drawn on it: after a repaint of the window it shows what
   // lies beneath until the next drawing, which covers the whole box again.
   void windowRepainted() override;
 
  private:
-  // Before each drawing: into the frame (drawsInFrame) or out of it when it is no longer ours.
-  void followFrame();
-  void leaveFrame();
-  void boundsChanged() override { leaveFrame(); }
+  Bitmap& surface() { return layer_ ? layer_->pixels() : own_; }
+  // Before each drawing: the surface moves into a layer once the box is layered.
+  void followLayer();
 
-  Bitmap surface_;  // a view of the frame while lease_ is held
-  FrameLease lease_;
+  Bitmap own_;                    // the surface, until it is in a layer
+  std::shared_ptr<Layer> layer_;  // the surface, once layered
   std::unique_ptr<Canvas> canvas_;
   bool drawn_ = false;
 };

@@ -1,6 +1,8 @@
 #include "fixtures.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +98,13 @@ void writeSineWav(const std::string& path, int rate, int channels, double second
   }
 }
 
-bool lameAvailable() { return access("/usr/bin/lame", X_OK) == 0; }
+bool lameAvailable() {
+#ifdef _WIN32
+  return false;  // the test machine's lame is a Linux program: a Windows test cannot start it
+#else
+  return access("/usr/bin/lame", X_OK) == 0;
+#endif
+}
 
 bool encodeMp3(const std::string& wav, const std::string& mp3) {
   if (!lameAvailable()) return false;

@@ -14,6 +14,7 @@
 
 #include "audio/audio_output_headless.h"
 #include "audio/audio_output_sdl.h"
+#include "environment.h"
 #include "fixtures.h"
 
 using namespace audio;
@@ -96,8 +97,8 @@ class SdlOutput : public ::testing::Test {
     hadDriver_ = old != nullptr;
   }
   void TearDown() override {
-    if (hadDriver_) setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (hadDriver_) artpack::testing_support::setEnv("SDL_AUDIODRIVER", saved_.c_str());
+    else artpack::testing_support::unsetEnv("SDL_AUDIODRIVER");
   }
 
  private:
@@ -114,7 +115,7 @@ bool eventually(F done) {
 }
 
 TEST_F(SdlOutput, OpensRendersAndClosesADevice) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  artpack::testing_support::setEnv("SDL_AUDIODRIVER", "dummy");
   SdlAudioOutput out;
   CountingSource src;
   ASSERT_TRUE(out.open(src));
@@ -147,11 +148,11 @@ TEST_F(SdlOutput, OpensRendersAndClosesADevice) {
 // A device that cannot open at start-up (SDL's disk driver into a folder not made yet) is
 // tried again until it opens: the engine runs meanwhile, and what was started then plays.
 TEST_F(SdlOutput, AMissingDeviceIsTriedAgainUntilItOpens) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  artpack::testing_support::setEnv("SDL_AUDIODRIVER", "disk");
   TempDir dir;
   const std::string folder = dir.file("later");
   const std::string raw = folder + "/device.raw";
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  artpack::testing_support::setEnv("SDL_DISKAUDIOFILE", raw.c_str());
   writeFile(dir.file("t.mod"), makeModFile("later"));
   auto output = std::make_unique<SdlAudioOutput>();
   SdlAudioOutput* out = output.get();
@@ -170,7 +171,7 @@ TEST_F(SdlOutput, AMissingDeviceIsTriedAgainUntilItOpens) {
                                       std::filesystem::file_size(raw) > 44100 * 8 / 2; }))
       << "not half a second of music reached the device";
   engine->BASS_Free();
-  unsetenv("SDL_DISKAUDIOFILE");
+  artpack::testing_support::unsetEnv("SDL_DISKAUDIOFILE");
   const Bytes bytes = readFile(raw);
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
@@ -179,7 +180,7 @@ TEST_F(SdlOutput, AMissingDeviceIsTriedAgainUntilItOpens) {
 }
 
 TEST_F(SdlOutput, EngineRunsOnTheDevice) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  artpack::testing_support::setEnv("SDL_AUDIODRIVER", "dummy");
   TempDir dir;
   writeFile(dir.file("t.mod"), makeModFile("on a device"));
   auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
@@ -198,10 +199,10 @@ TEST_F(SdlOutput, EngineRunsOnTheDevice) {
 // SDL's disk driver plays into a file in real time: what the audio thread hands the device
 // must be the music, in the format we asked for, and the spectrum must follow it.
 TEST_F(SdlOutput, TheDeviceGetsTheMusic) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  artpack::testing_support::setEnv("SDL_AUDIODRIVER", "disk");
   TempDir dir;
   const std::string raw = dir.file("device.raw");
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  artpack::testing_support::setEnv("SDL_DISKAUDIOFILE", raw.c_str());
   writeFile(dir.file("t.mod"), makeModFile("to the device"));
   auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
   ASSERT_TRUE(engine->BASS_Init(1, 44100, 0)) << "SDL's disk audio driver did not open";
@@ -213,7 +214,7 @@ TEST_F(SdlOutput, TheDeviceGetsTheMusic) {
   ASSERT_EQ(engine->BASS_ChannelGetData(h, spectrum, kFft1024), 2048);
   EXPECT_GT(*std::max_element(std::begin(spectrum), std::end(spectrum)), 0.05f);
   engine->BASS_Free();
-  unsetenv("SDL_DISKAUDIOFILE");
+  artpack::testing_support::unsetEnv("SDL_DISKAUDIOFILE");
 
   const Bytes bytes = readFile(raw);
   std::vector<float> samples(bytes.size() / sizeof(float));
@@ -224,7 +225,7 @@ TEST_F(SdlOutput, TheDeviceGetsTheMusic) {
 }
 
 TEST_F(SdlOutput, WithoutADeviceInitFailsAndTheEngineStaysSilent) {
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  artpack::testing_support::setEnv("SDL_AUDIODRIVER", "no_such_driver");
   TempDir dir;
   writeFile(dir.file("t.mod"), makeModFile("t"));
   auto engine = makeEngine(std::make_unique<SdlAudioOutput>());
@@ -248,19 +249,22 @@ TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReasonInOneLine) {
   };
   const std::string emptyAlsaConfig = testing::TempDir() + "artpack-empty-alsa.conf";
   { std::ofstream(emptyAlsaConfig).flush(); }
-  setenv("ALSA_CONFIG_PATH", emptyAlsaConfig.c_str(), 1);
-  for (const Case c : {Case{"no_such_driver", nullptr, "no_such_driver", false},
-                       Case{"disk", "/nonexistent-folder/out.raw", "nonexistent", true},
-                       Case{"alsa", nullptr, "ALSA", true}}) {
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
-    if (c.diskFile) setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+  artpack::testing_support::setEnv("ALSA_CONFIG_PATH", emptyAlsaConfig.c_str());
+  std::vector<Case> cases = {Case{"no_such_driver", nullptr, "no_such_driver", false},
+                             Case{"disk", "/nonexistent-folder/out.raw", "nonexistent", true}};
+#ifndef _WIN32
+  cases.push_back(Case{"alsa", nullptr, "ALSA", true});  // Linux's own sound system
+#endif
+  for (const Case& c : cases) {
+    artpack::testing_support::setEnv("SDL_AUDIODRIVER", c.driver);
+    if (c.diskFile) artpack::testing_support::setEnv("SDL_DISKAUDIOFILE", c.diskFile);
     SdlAudioOutput out;
     CountingSource src;
     testing::internal::CaptureStderr();
     const bool first = out.open(src), second = out.open(src);
     out.close();
     const std::string said = testing::internal::GetCapturedStderr();
-    unsetenv("SDL_DISKAUDIOFILE");
+    artpack::testing_support::unsetEnv("SDL_DISKAUDIOFILE");
     EXPECT_EQ(first, c.opens) << c.driver;
     EXPECT_EQ(second, c.opens) << c.driver;
     EXPECT_EQ(src.total, 0) << c.driver << ": rendered without a device";
@@ -272,7 +276,7 @@ TEST_F(SdlOutput, NoDeviceIsReportedOnceWithItsReasonInOneLine) {
     EXPECT_NE(said.find("music is off"), std::string::npos) << said;
     EXPECT_NE(said.find(c.reason), std::string::npos) << c.driver << ": " << said;
   }
-  unsetenv("ALSA_CONFIG_PATH");
+  artpack::testing_support::unsetEnv("ALSA_CONFIG_PATH");
 }
 
 }  // namespace

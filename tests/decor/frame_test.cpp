@@ -30,14 +30,14 @@ class FramePixels : public StarfieldTest {
 TEST_F(FramePixels, AFrameAtRestMarksLittleMoreThanWhatMovedWhereThePixelsAreCopied) {
   Frames(160);  // texts at rest, marquee inside the box
   form.update();
-  ASSERT_FALSE(imgbox.ownsFrameArea());  // this box is composed by copying its pixels
+  ASSERT_FALSE(form.showsFromLayer(imgbox));  // this box is composed by copying its pixels
   Frames(1);
   EXPECT_LT(form.dirtyRegion().area(), long(kW) * kH / 2);
-  // Drawn in the window's frame, the same frame marks more for fewer rectangles.
-  imgbox.drawsInFrame = true;
+  // Shown from its own layer, the same frame marks more for fewer rectangles.
+  imgbox.layered = true;
   Frames(1);
-  ASSERT_TRUE(imgbox.ownsFrameArea());
   form.update();
+  ASSERT_TRUE(form.showsFromLayer(imgbox));
   Frames(1);
   EXPECT_GT(form.dirtyRegion().area(), long(kW) * kH / 2);
   EXPECT_LE(form.dirtyRegion().rects().size(), 8u);

@@ -22,13 +22,13 @@ TEST(RedrawArea, CreditsAndAnalyserMarkOnlyTheirOwnAreas) {
   const tk::Rect box = f.imgbox->bounds(), analyser = f.PaintFrame->bounds();
 
   f.Timer3Timer();
-  EXPECT_TRUE(f.imgbox->ownsFrameArea()) << "the credits screen draws straight into the window";
+  EXPECT_TRUE(f.showsFromLayer(*f.imgbox)) << "the credits screen is shown from its own layer";
   EXPECT_TRUE(AllInside(f.dirtyRegion(), box));
   EXPECT_FALSE(f.dirtyRegion().intersects(analyser));
   s.app.updateForms();
 
   f.Timer2Timer();
-  EXPECT_TRUE(f.PaintFrame->ownsFrameArea()) << "the analyser draws straight into the window";
+  EXPECT_TRUE(f.showsFromLayer(*f.PaintFrame)) << "the analyser is shown from its own layer";
   EXPECT_TRUE(AllInside(f.dirtyRegion(), analyser));
   EXPECT_FALSE(f.dirtyRegion().intersects(box));
   s.app.updateForms();

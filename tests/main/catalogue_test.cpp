@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "case_name.h"
 #include "main/catalogue.h"
 #include "temp_tree.h"
+#include "toolkit/file_names.h"
 
 namespace artpack {
 namespace {
@@ -21,8 +24,27 @@ struct CatalogueCase {
 
 class CatalogueCases : public testing::TestWithParam<CatalogueCase> {};
 
+// Whether the file system keeps two names that differ only in case apart (Linux's do;
+// Windows' and macOS's take them for one file), asked of the system itself.
+bool keepsCaseOnlyTwins() {
+  TempTree tree;
+  tree.file("a");
+  tree.file("A");
+  return std::distance(std::filesystem::directory_iterator(tree.root()),
+                       std::filesystem::directory_iterator()) == 2;
+}
+
+bool hasCaseOnlyTwins(const List& names) {
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j)
+      if (names[i] != names[j] && tk::lowerAscii(names[i]) == tk::lowerAscii(names[j])) return true;
+  return false;
+}
+
 TEST_P(CatalogueCases, SortsAndFindsTheTheme) {
   const CatalogueCase& c = GetParam();
+  if (hasCaseOnlyTwins(c.musicFiles) && !keepsCaseOnlyTwins())
+    GTEST_SKIP() << "this file system takes names that differ only in case for one file";
   TempTree tree;
   tree.folder("Artpack/Music");
   for (const auto& name : c.musicFiles) tree.file("Artpack/Music/" + name);
@@ -63,6 +85,9 @@ TEST(Catalogue, FoldersAndMissingFoldersYieldNothing) {
 }
 
 TEST(Catalogue, NamesThatAreNotUtf8StayListed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: every one has a UTF-8 form";
+#endif
   TempTree tree;
   tree.file("Artpack/GFX/caf\xe9.png");
   tree.file("Artpack/GFX/cafe.png");

@@ -17,6 +17,8 @@ class Decorations : public ProgramFixture {
     takeCalls();
   }
   void advance(int ms) { tk::advanceClock(app, backend, ms); }
+  // What the window shows (the analyser is shown from its own layer, not the form's frame).
+  const tk::Bitmap& shown() { return backend.window(f().windowId())->frame; }
   void mouse(tk::Event::Type t, int x, int y, tk::MouseButton b = tk::MouseButton::Left) {
     tk::Event e;
     e.type = t;
@@ -78,8 +80,8 @@ TEST_F(Decorations, VolumeBarFollowsALeftDragOnly) {
   EXPECT_EQ(takeCalls().back(), "Volume 0 33");
   // The bar shows green up to the value, black after it.
   f().update();
-  EXPECT_EQ(f().frame().pixel(bar + 20, 256), tk::colors::green);
-  EXPECT_EQ(f().frame().pixel(bar + 60, 256), tk::colors::black);
+  EXPECT_EQ(shown().pixel(bar + 20, 256), tk::colors::green);
+  EXPECT_EQ(shown().pixel(bar + 60, 256), tk::colors::black);
   // The next track gets the new volume.
   f().btnnextClick();
   const auto calls = takeCalls();
@@ -115,14 +117,14 @@ TEST_F(Decorations, ARepaintShowsWhatLiesBeneathTheAnalyserUntilItsNextFrame) {
   auto area = [&] {
     std::vector<tk::Color> px;
     for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) px.push_back(f().frame().pixel(x, y));
+      for (int x = box.left; x < box.right; ++x) px.push_back(shown().pixel(x, y));
     return px;
   };
   auto analyserShown = [&] {
     const tk::Bitmap& drawn = f().Spectrum->Buffer;
     for (int y = 0; y < box.height(); ++y)
       for (int x = 0; x < box.width(); ++x)
-        if (f().frame().pixel(box.left + x, box.top + y) != drawn.pixel(x, y)) return false;
+        if (shown().pixel(box.left + x, box.top + y) != drawn.pixel(x, y)) return false;
     return true;
   };
   f().update();

@@ -1,9 +1,10 @@
 // What the desktop's player controls see of the player and what their words mean; that each
 // command does what its button's click does is the scenario media_controls_scenario.py.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "main/media_controls.h"
@@ -46,6 +47,10 @@ TEST(MediaWords, FileUrlsEncodeWhatIsNotPlain) {
   EXPECT_EQ(FileUrl("/opt/Artpack/Music/zq_main.xm"), "file:///opt/Artpack/Music/zq_main.xm");
   EXPECT_EQ(FileUrl("/a b/\xc3\xbc#%?.xm"), "file:///a%20b/%C3%BC%23%25%3F.xm");
   EXPECT_EQ(FileUrl("/x/A-Z_a.z~1"), "file:///x/A-Z_a.z~1");
+#ifdef _WIN32
+  // A drive's path: '/' between the folders, the drive after a '/' of its own, its colon kept.
+  EXPECT_EQ(FileUrl("C:\\a b\\m:x.xm"), "file:///C:/a%20b/m%3Ax.xm");
+#endif
 }
 
 // Counts what the window tells the controls.
@@ -64,9 +69,13 @@ class DesktopPlayerState : public ProgramFixture {
     f().mediaControls = nullptr;
     ProgramFixture::TearDown();
   }
+  // The file's URL as written by hand: file:// and the absolute path with '/' between the
+  // folders, a Windows drive ("C:") after a '/' of its own.
   static std::string urlOf(const std::string& name) {
-    char buf[4096];
-    return FileUrl(std::string(getcwd(buf, sizeof buf)) + "/Artpack/Music/" + name);
+    std::string path = std::filesystem::current_path().string();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path[0] != '/') path.insert(path.begin(), '/');
+    return "file://" + path + "/Artpack/Music/" + name;
   }
   CountingControls controls;
 };

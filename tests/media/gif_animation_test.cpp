@@ -94,6 +94,9 @@ std::vector<tk::Bitmap> coalescedByImageMagick(const Bytes& gif, tk::Size screen
 }
 
 TEST(GifAnimation, FramesComposeAsImageMagickComposesThem) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the test machine's ImageMagick is a Linux program: Windows cannot start it";
+#endif
   const GifImage gif = disposalGif();
   const Bytes bytes = encodeGif(gif);
   const tk::Size screen{gif.width, gif.height};

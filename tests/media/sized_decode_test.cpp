@@ -296,7 +296,7 @@ TEST(SizedDecode, DemoPreviewsLookAsWhenDecodedWhole) {
     if (!lossy) {
       EXPECT_EQ(d.max, 0) << path;
     }
-    std::printf("%-28s mean %.2f max %d\n", entry.path().filename().c_str(), d.mean, d.max);
+    std::printf("%-28s mean %.2f max %d\n", entry.path().filename().string().c_str(), d.mean, d.max);
     ++checked;
   }
   EXPECT_GE(checked, 10);

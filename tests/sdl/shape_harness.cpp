@@ -8,12 +8,16 @@
 // them (on X: memory shared with the server), the way the program composes.
 //
 // Commands: pos | display | show | hide | focus | reshape | movemode on|off | bounds X Y W H |
-//   paint L T R B RRGGBB | present L T R B [L T R B ...] | cursor alpha|opaque | full show|hide | quit
+//   paint L T R B RRGGBB | present L T R B [L T R B ...] | cursor alpha|opaque | full show|hide |
+//   layer X Y W H L T R B [L T R B ...] | quit
+// `layer` makes a layer of W x H, each pixel (x, y) of it rgb(x & 255, y & 255, 0x80), and
+// presents the rectangles (window coordinates) from it with its top-left corner at (X, Y).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -238,6 +242,17 @@ class Harness {
       std::vector<tk::Rect> rects;
       for (tk::Rect r; in >> r.left >> r.top >> r.right >> r.bottom;) rects.push_back(r);
       be_->present(win_, shown(), rects);
+    } else if (verb == "layer") {
+      tk::Point at;
+      tk::Size size;
+      in >> at.x >> at.y >> size.w >> size.h;
+      layer_ = be_->createLayer(win_, size);
+      tk::Bitmap& px = layer_->pixels();
+      for (int y = 0; y < size.h; ++y)
+        for (int x = 0; x < size.w; ++x) px.setPixel(x, y, tk::rgb(x & 255, y & 255, 0x80));
+      tk::LayerPart part{layer_.get(), at, {}};
+      for (tk::Rect r; in >> r.left >> r.top >> r.right >> r.bottom;) part.rects.push_back(r);
+      be_->present(win_, shown(), {}, {part});
     } else if (verb == "cursor") {
       in >> arg;
       int slot = arg == "alpha" ? 1 : 2;
@@ -287,6 +302,7 @@ class Harness {
   }
 
   tk::Bitmap frame_, fullFrame_;
+  std::shared_ptr<tk::Layer> layer_;  // the last one presented: the server may read it later
   bool moveMode_ = false;
   CommandReader reader_;
 };

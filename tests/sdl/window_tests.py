@@ -236,6 +236,35 @@ def scenario_upload():
     return []
 
 
+def scenario_layers():
+    """A control's layer reaches the window at its place, exactly the rectangles presented
+    from it: through SDL's window surface, and from its own shared memory beside the
+    window's lent pixels."""
+    x, y, w, h = FRONT_RECT
+    for lent in (False, True):
+        win = Harness("layers", FRONT, FRONT_RECT, lent=lent)
+        try:
+            picture = np.full((h, w), FRONT, dtype=np.uint32)
+            what = "lent pixels" if lent else "own bitmap"
+            wait_until(lambda: np.array_equal(window_pixels(x, y, w, h), picture), f"first frame ({what})")
+            steps = [
+                ("all of a layer", (100, 300, 200, 100), [(100, 300, 300, 400)]),
+                ("two parts of one", (350, 120, 300, 150), [(360, 130, 400, 140), (500, 200, 650, 270)]),
+                ("one part after two", (350, 120, 300, 150), [(420, 150, 480, 260)]),
+                ("a part reaching past it", (20, 500, 64, 32), [(0, 490, 200, 540)]),
+            ]
+            for name, (lx, ly, lw, lh), rects in steps:
+                win.command(f"layer {lx} {ly} {lw} {lh} " + " ".join(f"{l} {t} {r} {b}" for l, t, r, b in rects))
+                for l, t, r, b in rects:
+                    l, t, r, b = max(l, lx), max(t, ly), min(r, lx + lw), min(b, ly + lh)
+                    ys, xs = np.mgrid[t - ly:b - ly, l - lx:r - lx]
+                    picture[t:b, l:r] = ((xs & 255) << 16) | ((ys & 255) << 8) | 0x80
+                wait_until(lambda: np.array_equal(window_pixels(x, y, w, h), picture), f"{name} ({what})")
+        finally:
+            win.stop()
+    return []
+
+
 def scenario_input():
     front, back = front_and_back(log_moves=True)
     fx, fy = FRONT_RECT[:2]
@@ -532,6 +561,7 @@ SCENARIOS = {
     "shape": scenario_shape,
     "input": scenario_input,
     "upload": scenario_upload,
+    "layers": scenario_layers,
     "move_nowm": lambda: scenario_move(False),
     "move_openbox": lambda: scenario_move(True),
     "cursor": scenario_cursor,

@@ -3,12 +3,15 @@
 compares every state line and every screenshot with what was recorded (session_expected.txt).
 A change meant to leave behaviour alone must pass it unchanged.
 
-    session_test.py RUNNER PROGRAM_FOLDER [--record]
+    session_test.py RUNNER PROGRAM_FOLDER [--record | --parsed-states]
 
 --record writes session_expected.txt anew from this build: only for a change of behaviour
-that is meant, and the commit says which.
+that is meant, and the commit says which. --parsed-states compares each state line as the
+JSON it holds (another build of the runner, the Windows one, may write the same values
+differently); screenshots are compared by their pixels either way.
 """
 import hashlib
+import json
 import os
 import subprocess
 import sys
@@ -48,6 +51,13 @@ def replay(runner, folder):
     return commands, lines
 
 
+def same_state(line, expected):
+    """Whether two state lines hold equal JSON values."""
+    if not (line.startswith("state ") and expected.startswith("state ")):
+        return False
+    return json.loads(line[len("state "):]) == json.loads(expected[len("state "):])
+
+
 def main():
     runner, folder = sys.argv[1], sys.argv[2]
     commands, got = replay(runner, folder)
@@ -57,8 +67,9 @@ def main():
         print(f"recorded {len(got)} lines")
         return
     want = open(EXPECTED).read().splitlines()
+    parsed = "--parsed-states" in sys.argv
     for (n, line), expected in zip(got, want):
-        if line != expected:
+        if line != expected and not (parsed and same_state(line, expected)):
             context = "\n  ".join(commands[max(0, n - 12):n + 1])
             sys.exit(f"FAIL at command {n + 1} ({commands[n]}), after:\n  {context}\n"
                      f"expected: {expected[:2000]}\ngot:      {line[:2000]}")

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "temp_tree.h"
 #include "toolkit/file_read.h"
@@ -14,7 +17,6 @@ TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
   const artpack::testing_support::TempTree tree;
   const std::string dir = tree.root().string();
   std::ofstream(dir + "/a.xm") << "abc";
-  ASSERT_EQ(mkfifo((dir + "/pipe.xm").c_str(), 0600), 0);
   std::filesystem::create_directory(dir + "/folder.xm");
 
   const FileReadResult ok = readRegularFile(dir + "/a.xm", 100);
@@ -23,28 +25,37 @@ TEST(FileRead, OnlyRegularFilesAreReadAndNothingBlocks) {
   EXPECT_TRUE(isRegularFile(dir + "/a.xm"));
 
   // Our own reasons read like the system's (strerror): capital first, no full stop.
-  const struct {
+  struct Refused {
     const char* name;
     size_t limit;
     const char* error;
-  } refused[] = {{"/pipe.xm", 100, "Not a regular file"},
-                 {"/folder.xm", 100, "Not a regular file"},
-                 {"/missing.xm", 100, "No such file or directory"},
-                 {"/a.xm", 2, "File too large"}};
+  };
+  std::vector<Refused> refused = {{"/folder.xm", 100, "Not a regular file"},
+                                  {"/missing.xm", 100, "No such file or directory"},
+                                  {"/a.xm", 2, "File too large"}};
+#ifndef _WIN32
+  // A named pipe, which would block a reader (Windows has none in its folders).
+  ASSERT_EQ(mkfifo((dir + "/pipe.xm").c_str(), 0600), 0);
+  refused.push_back({"/pipe.xm", 100, "Not a regular file"});
+  EXPECT_FALSE(isRegularFile(dir + "/pipe.xm"));
+#endif
   for (const auto& r : refused) {
     const FileReadResult got = readRegularFile(dir + r.name, r.limit);
     EXPECT_FALSE(got.ok) << r.name;
     EXPECT_EQ(got.error, r.error) << r.name;
   }
-  EXPECT_FALSE(isRegularFile(dir + "/pipe.xm"));
   EXPECT_FALSE(isRegularFile(dir + "/folder.xm"));
 }
 
 TEST(FileRead, ReadsByPositionWhateverTheName) {
   const artpack::testing_support::TempTree tree;
-  // Names the system takes as bytes: UTF-8, a backslash, a line break, a byte that is no UTF-8.
-  for (const std::string name : {"Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5.xm", "back\\slash.mod",
-                                 "new\nline.png", "caf\xe9.gif"}) {
+  // Names beyond ASCII: UTF-8 everywhere; where the system takes names as bytes (POSIX), a
+  // backslash, a line break and a byte that is no UTF-8 too (Windows allows none of them).
+  std::vector<std::string> names = {"Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5.xm"};
+#ifndef _WIN32
+  names.insert(names.end(), {"back\\slash.mod", "new\nline.png", "caf\xe9.gif"});
+#endif
+  for (const std::string& name : names) {
     tree.file(name, "0123456789");
     const std::string path = tree.path() + name;
     EXPECT_TRUE(isRegularFile(path)) << name;

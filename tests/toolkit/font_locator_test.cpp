@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
 #include "resources/file_digest.h"
 #include "resources/font_files.h"
 #include "toolkit/fonts/font_locator.h"
@@ -121,7 +122,17 @@ TEST(FontFiles, TheDigestTellsAnyOneBitChangeApart) {
   EXPECT_NE(resources::fileDigest(Bytes(8, 0)), resources::fileDigest(Bytes(16, 0)));
 }
 
+// Windows has no DejaVu folder: the program draws with its embedded copies only, and never
+// looks at the machine's files (font_locator.cpp).
+#ifdef _WIN32
+#define SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ() \
+  GTEST_SKIP() << "Windows builds read no font files of the machine's"
+#else
+#define SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ() (void)0
+#endif
+
 TEST_F(FontLocatorTest, TheMachinesFileIsUsedWhenItIsTheSameFile) {
+  SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ();
   putOriginals();
   for (bool embedded : {true, false}) {
     FontLocator locator(folder_.string(), known(embedded));
@@ -176,6 +187,7 @@ TEST_F(FontLocatorTest, NoMachineFilesMeansTheEmbeddedCopiesQuietly) {
 }
 
 TEST_F(FontLocatorTest, WithoutCopiesAnotherVersionIsUsedAndSaidOnce) {
+  SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ();
   putOriginals();
   put("DejaVuSans-Bold.ttf", original("DejaVuSansMono-Bold.ttf"));
   FontLocator locator(folder_.string(), known(false));
@@ -192,6 +204,7 @@ TEST_F(FontLocatorTest, WithoutCopiesAnotherVersionIsUsedAndSaidOnce) {
 }
 
 TEST_F(FontLocatorTest, WithoutCopiesAMissingFaceIsDrawnWithAnother) {
+  SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ();
   struct Case {
     std::vector<std::string> present;
     const char* wanted;
@@ -234,6 +247,7 @@ TEST_F(FontLocatorTest, WithoutCopiesOrMachineFilesThereIsNoFont) {
 
 // The same text from the machine's files and from the embedded copies: the same masks.
 TEST_F(FontLocatorTest, TextIsTheSameFromTheMachinesFilesAndTheCopies) {
+  SKIP_WHERE_THE_MACHINES_FONTS_ARE_NOT_READ();
   putOriginals();
   auto fromMachine = makeTtfGlyphs(std::make_unique<FontLocator>(folder_.string(), known(false)));
   auto fromCopies =
@@ -277,12 +291,12 @@ TEST_F(FontLocatorTest, WithNoFontAtAllTextIsEmptyAndSaidOnce) {
 TEST(SystemFontFolder, IsTheBuildsFolderUnlessATestPointsElsewhere) {
   const char* old = std::getenv("ARTPACK_TEST_FONT_DIR");
   const std::string saved = old ? old : "";
-  unsetenv("ARTPACK_TEST_FONT_DIR");
+  artpack::testing_support::unsetEnv("ARTPACK_TEST_FONT_DIR");
   EXPECT_EQ(systemFontFolder(), ARTPACK_TEST_SYSTEM_FONT_DIR);
-  setenv("ARTPACK_TEST_FONT_DIR", "/tmp/elsewhere", 1);
+  artpack::testing_support::setEnv("ARTPACK_TEST_FONT_DIR", "/tmp/elsewhere");
   EXPECT_EQ(systemFontFolder(), "/tmp/elsewhere");
-  if (old) setenv("ARTPACK_TEST_FONT_DIR", saved.c_str(), 1);
-  else unsetenv("ARTPACK_TEST_FONT_DIR");
+  if (old) artpack::testing_support::setEnv("ARTPACK_TEST_FONT_DIR", saved.c_str());
+  else artpack::testing_support::unsetEnv("ARTPACK_TEST_FONT_DIR");
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ class LendingBackend : public HeadlessBackend {
     }
     return &lent;
   }
-  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override {
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+               const std::vector<LayerPart>& layers) override {
     presentedLent = &frame == &lent;
-    HeadlessBackend::present(id, frame, dirty);
+    HeadlessBackend::present(id, frame, dirty, layers);
   }
   std::vector<Color> store;
   Bitmap lent;

@@ -79,7 +79,10 @@ class WineProgram:
         self.prefix = tempfile.mkdtemp(prefix="wine-prefix-")
         env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                    # No .NET or HTML engine to offer while the prefix is made.
-                   WINEDLLOVERRIDES="mscoree=d;mshtml=d")
+                   WINEDLLOVERRIDES="mscoree=d;mshtml=d",
+                   # Wine reads the host's file names in the Unix locale's charset.
+                   LANG="C.UTF-8")
+        env.pop("LC_ALL", None)
         if sound_file:
             env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file)
         else:

@@ -1,12 +1,11 @@
 #include "toolkit/headless/headless_backend.h"
 
-#include <poll.h>
-
 #include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/displays.h"
 #include "toolkit/fonts/ttf_glyphs.h"
+#include "toolkit/os/descriptors.h"
 
 namespace tk {
 
@@ -24,18 +23,18 @@ bool HeadlessBackend::waitEvent(Event& out, int64_t deadlineMs) {
 
 bool HeadlessBackend::readyWatch(Event& out) {
   if (watches_.empty()) return false;
-  std::vector<pollfd> fds;
-  fds.reserve(watches_.size());
-  for (const Watch& w : watches_)
-    fds.push_back({w.fd, static_cast<short>(POLLIN | (w.writable ? POLLOUT : 0)), 0});
-  if (poll(fds.data(), fds.size(), 0) <= 0) return false;
-  for (size_t n = 0; n < fds.size(); ++n) {
-    const size_t i = (nextWatch_ + n) % fds.size();
-    if (fds[i].revents == 0) continue;
+  std::vector<os::DescriptorWanted> wanted;
+  wanted.reserve(watches_.size());
+  for (const Watch& w : watches_) wanted.push_back({w.fd, w.writable});
+  const std::vector<bool> ready = os::readyNow(wanted);
+  if (ready.empty()) return false;
+  for (size_t n = 0; n < ready.size(); ++n) {
+    const size_t i = (nextWatch_ + n) % ready.size();
+    if (!ready[i]) continue;
     nextWatch_ = i + 1;
     out = Event{};
     out.type = Event::Type::Ready;
-    out.fd = fds[i].fd;
+    out.fd = wanted[i].fd;
     return true;
   }
   return false;
@@ -77,16 +76,33 @@ Point HeadlessBackend::windowPosition(WindowId id) {
   return {b.left, b.top};
 }
 
-void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+namespace {
+
+// Copies the part `r` (window coordinates) of `from`, whose top-left corner lies at `at`,
+// into the window's pixels; returns the pixels copied.
+int64_t copyShown(Bitmap& window, const Bitmap& from, Point at, const Rect& r) {
+  const Rect c = r.intersect(window.bounds()).intersect(from.bounds().offset(at.x, at.y));
+  if (c.empty()) return 0;
+  for (int y = c.top; y < c.bottom; ++y) {
+    const Color* s = from.row(y - at.y) + (c.left - at.x);
+    std::copy(s, s + c.width(), window.row(y) + c.left);
+  }
+  return int64_t(c.width()) * c.height();
+}
+
+}  // namespace
+
+void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                              const std::vector<LayerPart>& layers) {
   Window& w = windows_[id];
   if (w.frame.size() != frame.size()) w.frame.resize(frame.width(), frame.height(), colors::black);
-  for (const Rect& d : dirty) {
-    const Rect r = d.intersect(frame.bounds());
-    if (r.empty()) continue;
-    presentedPixels += int64_t(r.width()) * r.height();
-    for (int y = r.top; y < r.bottom; ++y)
-      std::copy(frame.row(y) + r.left, frame.row(y) + r.right, w.frame.row(y) + r.left);
-  }
+  for (const Rect& d : dirty) presentedPixels += copyShown(w.frame, frame, {0, 0}, d);
+  for (const LayerPart& part : layers)
+    for (const Rect& r : part.rects) {
+      const int64_t n = copyShown(w.frame, part.layer->pixels(), part.at, r);
+      presentedPixels += n;
+      presentedFromLayers += n;
+    }
 }
 
 void HeadlessBackend::beginSystemMove(WindowId id) {

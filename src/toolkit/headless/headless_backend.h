@@ -22,7 +22,7 @@ class HeadlessBackend : public Backend {
     bool visible = false;
     bool minimized = false;
     std::vector<Rect> shape;
-    Bitmap frame;  // what was presented
+    Bitmap frame;  // what the window shows: the frames and layers presented
     int cursor = 0;
     uint64_t shownOrder = 0;  // later shown is in front
     bool fullScreen = false;
@@ -46,10 +46,15 @@ class HeadlessBackend : public Backend {
   void setShape(WindowId id, const std::vector<Rect>& shape) override {
     windows_[id].shape = shape;
   }
+  // Layers are plain memory (Backend's own), as on a display without shared memory: what a
+  // window shows is built from its frame and its layers alike.
   using Backend::present;
-  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
-  // Pixels presented so far, over all windows (what the display would have uploaded).
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+               const std::vector<LayerPart>& layers) override;
+  // Pixels presented so far, over all windows (what the display would have uploaded), and of
+  // those the ones shown from layers.
   int64_t presentedPixels = 0;
+  int64_t presentedFromLayers = 0;
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override {
     cursorSlots_[slot] = hotSpot;
   }

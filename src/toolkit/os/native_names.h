@@ -19,4 +19,8 @@ NativeName nativeName(std::string_view utf8);
 // The UTF-8 form of a name the system gave. On Windows an unpaired surrogate becomes U+FFFD.
 std::string utf8Name(const NativeName& native);
 
+// An absolute path (UTF-8, as the system writes it) as the path of a file URL: separated by
+// '/' and starting with one. The same on POSIX; on Windows "C:\a\b" becomes "/C:/a/b".
+std::string urlPath(std::string_view absolutePath);
+
 }  // namespace tk::os

@@ -27,4 +27,12 @@ std::string utf8Name(const NativeName& native) {
   return utf8;
 }
 
+std::string urlPath(std::string_view absolutePath) {
+  std::string path(absolutePath);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  return path;
+}
+
 }  // namespace tk::os

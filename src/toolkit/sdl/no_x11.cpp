@@ -35,6 +35,7 @@ std::unique_ptr<SharedFrame> SharedFrame::create(Handle, Size) { return nullptr;
 SharedFrame::SharedFrame(std::unique_ptr<Parts> parts, Size size)
     : parts_(std::move(parts)), size_(size) {}
 SharedFrame::~SharedFrame() = default;
-void SharedFrame::put(const std::vector<Rect>&) {}
+void SharedFrame::put(const std::vector<Rect>&, Point) {}
+void SharedFrame::forgetDisplay() {}
 
 }  // namespace tk::x11

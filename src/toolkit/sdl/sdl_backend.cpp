@@ -166,6 +166,10 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
 
 SdlBackend::~SdlBackend() {
   // Everything SDL made goes before SDL_Quit, in this order; the state itself outlives it.
+  // A layer may outlive us in a picture that shares its pixels: it keeps only its memory.
+  for (const auto& held : s_->sharedLayers)
+    if (const std::shared_ptr<x11::SharedLayer> layer = held.lock())
+      layer->shared().forgetDisplay();
   for (auto& [id, w] : s_->windows) destroySdlWindow(w);
   s_->cursors.clear();
   s_->arrow.reset();
@@ -317,45 +321,122 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
   return &w->direct;
 }
 
-void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) {
+std::shared_ptr<Layer> SdlBackend::createLayer(WindowId id, Size size) {
   SdlWindow* w = s_->find(id);
-  if (!w) return;
-  if (w->shared && &frame == &w->shared->pixels()) {
-    w->shared->put(dirty);
-    return;
+  // Only where the window's frame is in shared memory too (or is still to be tried).
+  if (!w || !w->x.window || w->sharedRefused) return Backend::createLayer(id, size);
+  std::unique_ptr<x11::SharedFrame> memory = x11::SharedFrame::create(w->x, size);
+  if (!memory) return Backend::createLayer(id, size);
+  for (int y = 0; y < size.h; ++y)
+    fillPixels(memory->pixels().row(y), size_t(size.w), colors::white);
+  auto layer = std::make_shared<x11::SharedLayer>(std::move(memory), w->x.window);
+  std::erase_if(s_->sharedLayers, [](const auto& held) { return held.expired(); });
+  s_->sharedLayers.push_back(layer);
+  return layer;
+}
+
+namespace {
+
+// The layer's own shared memory, where it has such for this X window.
+const x11::SharedLayer* sharedLayerFor(const Layer* layer, const SdlWindow& w) {
+  const auto* shared = dynamic_cast<const x11::SharedLayer*>(layer);
+  return shared && shared->window() == w.x.window ? shared : nullptr;
+}
+
+// Copies the part `r` (window coordinates) of `from`, whose top-left corner lies at `at`, into
+// `to` (rows `pitch` bytes apart, in `format`).
+void copyPixels(const Bitmap& from, Point at, const Rect& r, Uint8* to, int pitch,
+                const SDL_PixelFormat& format) {
+  const Rect c = r.intersect(from.bounds().offset(at.x, at.y));
+  if (c.empty()) return;
+  Uint8* dst = to + c.top * pitch + c.left * format.BytesPerPixel;
+  // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
+  // as they are; any other format is converted (frames and layers have rows without padding).
+  if (format.format == SDL_PIXELFORMAT_RGB888) {
+    for (int y = c.top; y < c.bottom; ++y, dst += pitch)
+      std::memcpy(dst, from.row(y - at.y) + (c.left - at.x), size_t(c.width()) * 4);
+  } else {
+    SDL_ConvertPixels(c.width(), c.height(), SDL_PIXELFORMAT_RGB888,
+                      from.row(c.top - at.y) + (c.left - at.x), from.width() * 4, format.format,
+                      dst, pitch);
   }
-  // The changed pieces go to the display server in few requests, each of which costs it far
-  // more than a few thousand pixels.
+}
+
+// The same into a bitmap of our own format.
+void copyPixels(const Bitmap& from, Point at, const Rect& r, Bitmap& to) {
+  const Rect c = r.intersect(to.bounds()).intersect(from.bounds().offset(at.x, at.y));
+  for (int y = c.top; y < c.bottom; ++y) {
+    const Color* src = from.row(y - at.y) + (c.left - at.x);
+    std::copy(src, src + c.width(), to.row(y) + c.left);
+  }
+}
+
+// On X, with the frame in memory shared with the server: the frame's rectangles go up from
+// there, each layer's from its own shared memory; a layer in plain memory is copied into the
+// frame's first and goes up with it. One send for all.
+void presentShared(SdlWindow& w, const std::vector<Rect>& dirty,
+                   const std::vector<LayerPart>& layers) {
+  x11::SharedFrame& frame = *w.shared;
+  std::vector<Rect>& fromFrame = w.fromFrame;
+  fromFrame.assign(dirty.begin(), dirty.end());
+  for (const LayerPart& part : layers) {
+    if (part.rects.empty()) continue;
+    if (const x11::SharedLayer* shared = sharedLayerFor(part.layer, w)) {
+      shared->shared().put(part.rects, part.at);
+      continue;
+    }
+    for (const Rect& r : part.rects) {
+      copyPixels(part.layer->pixels(), part.at, r, frame.pixels());
+      fromFrame.push_back(r);
+    }
+  }
+  frame.put(fromFrame);
+  x11::sendPendingOutput(w.x.display);
+}
+
+// Elsewhere, through SDL's window surface: the frame's rectangles and the layers' are copied
+// into it (but for a frame composed there), then go to the display server in few requests,
+// each of which costs it far more than a few thousand pixels.
+void presentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap& frame,
+                    const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers) {
   DirtyRegion upload = DirtyRegion::forUpload();
   bool renewed = false;
-  SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
+  SDL_Surface* surface = currentSurface(s, id, w, renewed);
   if (!surface) return;
   // Composed in the window's own pixels: nothing to copy.
-  const bool inPlace = !renewed && &frame == &w->direct;
+  const bool inPlace = !renewed && &frame == &w.direct;
   const Rect visible = frame.bounds().intersect({0, 0, surface->w, surface->h});
-  if (!inPlace && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  // Our pixels are 0x00RRGGBB words, the format of an X server at depth 24: rows are copied
-  // as they are; any other surface format is converted.
-  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  const int bpp = surface->format->BytesPerPixel;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* pixels = static_cast<Uint8*>(surface->pixels);
   for (const Rect& d : dirty) {
     const Rect r = d.intersect(visible);
     if (r.empty()) continue;
     upload.add(r);
-    if (inPlace) continue;
-    auto* dst = static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bpp;
-    if (sameFormat) {
-      for (int y = r.top; y < r.bottom; ++y, dst += surface->pitch)
-        std::memcpy(dst, frame.row(y) + r.left, size_t(r.width()) * 4);
-    } else {
-      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, frame.row(r.top) + r.left,
-                        frame.width() * 4, surface->format->format, dst, surface->pitch);
-    }
+    if (!inPlace) copyPixels(frame, {0, 0}, r, pixels, surface->pitch, *surface->format);
   }
-  if (!inPlace && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  for (const LayerPart& part : layers)
+    for (const Rect& d : part.rects) {
+      const Rect r = d.intersect(visible);
+      if (r.empty()) continue;
+      upload.add(r);
+      copyPixels(part.layer->pixels(), part.at, r, pixels, surface->pitch, *surface->format);
+    }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   std::vector<SDL_Rect> rects;
   for (const Rect& r : upload.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->sdl.get(), rects.data(), int(rects.size()));
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.sdl.get(), rects.data(), int(rects.size()));
+}
+
+}  // namespace
+
+// The frame's rectangles and the layers' parts go up by the way this window has (the present
+// paths above): the form composed none of the layers' parts into the frame.
+void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+                         const std::vector<LayerPart>& layers) {
+  SdlWindow* w = s_->find(id);
+  if (!w) return;
+  if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
+  else presentSurface(*s_, id, *w, frame, dirty, layers);
 }
 
 void SdlBackend::setTitle(const std::string& title) {

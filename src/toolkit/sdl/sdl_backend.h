@@ -27,8 +27,11 @@ class SdlBackend : public Backend {
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
   Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
   bool windowCovered(WindowId id) override;
+  // On X, in memory shared with the server where it has such (x11::SharedLayer).
+  std::shared_ptr<Layer> createLayer(WindowId id, Size size) override;
   using Backend::present;
-  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty) override;
+  void present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
+               const std::vector<LayerPart>& layers) override;
 
   void defineCursor(int slot, const Bitmap& image, Point hotSpot) override;
   void setCursor(WindowId id, int slot) override;

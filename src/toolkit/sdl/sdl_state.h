@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct SdlWindow {
   SDL_Surface* surface = nullptr;  // the last window surface seen (SDL's own), to notice a new one
   Size surfaceSize;                // ... and its size and pixels: a new one may reuse the address
   void* surfacePixels = nullptr;
-  Bitmap direct;  // a view of that surface's pixels, when the form draws there
+  Bitmap direct;                // a view of that surface's pixels, when the form draws there
+  std::vector<Rect> fromFrame;  // present's scratch: the rectangles that go up from the frame
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
   bool sharedRefused = false;                // the display could not give us one: SDL's surface
   bool covered = false;                      // nothing of it shows (another window lies over all)
@@ -80,6 +82,8 @@ struct SdlBackend::State {
   int64_t watchesPolledAt = INT64_MIN;  // when they were last looked at
   x11::ShapeSupport shape;
   bool warnedNoShape = false;
+  // The layers in memory shared with the server: they let go of it before the display closes.
+  std::vector<std::weak_ptr<x11::SharedLayer>> sharedLayers;
   bool wmPresent = false;
 
   // The window that last had or was given the keyboard focus. SDL takes its focus changes

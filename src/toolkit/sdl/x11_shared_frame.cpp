@@ -24,16 +24,26 @@ struct SharedFrame::Parts {
   bool gcClipped = false;        // the GC holds a list of clip rectangles
   std::vector<XRectangle> clip;  // the copy's clip, kept between frames: its memory is reused
 
-  ~Parts() {
+  // What the server holds for it.
+  void forgetDisplay() {
+    if (!display) return;
     if (pixmap) XFreePixmap(display, pixmap);
     if (attached) XShmDetach(display, &shm);
+    if (gc) XFreeGC(display, gc);
+    if (attached) XFlush(display);
+    pixmap = 0;
+    gc = nullptr;
+    attached = false;
+    display = nullptr;
+  }
+
+  ~Parts() {
+    forgetDisplay();
     if (image) {
       image->data = nullptr;  // the shared memory is not Xlib's to free
       XDestroyImage(image);
     }
     if (shm.shmaddr && shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm.shmaddr);
-    if (gc) XFreeGC(display, gc);
-    if (attached) XFlush(display);
   }
 };
 
@@ -140,15 +150,18 @@ SharedFrame::SharedFrame(std::unique_ptr<Parts> parts, Size size)
 
 SharedFrame::~SharedFrame() = default;
 
-void SharedFrame::put(const std::vector<Rect>& rects) {
+void SharedFrame::forgetDisplay() { parts_->forgetDisplay(); }
+
+void SharedFrame::put(const std::vector<Rect>& rects, Point at) {
   Parts& p = *parts_;
-  const Rect frame{0, 0, size_.w, size_.h};
+  if (!p.display) return;
+  const Rect placed = Rect::fromSize(at.x, at.y, size_.w, size_.h);
   if (p.pixmap) {
     std::vector<XRectangle>& clip = p.clip;
     clip.clear();
     Rect all;
     for (const Rect& r : rects) {
-      const Rect c = r.intersect(frame);
+      const Rect c = r.intersect(placed);
       if (c.empty()) continue;
       clip.push_back({short(c.left), short(c.top), static_cast<unsigned short>(c.width()),
                       static_cast<unsigned short>(c.height())});
@@ -161,16 +174,15 @@ void SharedFrame::put(const std::vector<Rect>& rects) {
     if (clip.size() > 1)
       XSetClipRectangles(p.display, p.gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
     p.gcClipped = clip.size() > 1;
-    XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left, all.top, unsigned(all.width()),
-              unsigned(all.height()), all.left, all.top);
+    XCopyArea(p.display, p.pixmap, p.window, p.gc, all.left - at.x, all.top - at.y,
+              unsigned(all.width()), unsigned(all.height()), all.left, all.top);
   } else {
     DirtyRegion upload = DirtyRegion::forUpload();
-    for (const Rect& r : rects) upload.add(r.intersect(frame));
+    for (const Rect& r : rects) upload.add(r.intersect(placed));
     for (const Rect& c : upload.rects())
-      XShmPutImage(p.display, p.window, p.gc, p.image, c.left, c.top, c.left, c.top,
+      XShmPutImage(p.display, p.window, p.gc, p.image, c.left - at.x, c.top - at.y, c.left, c.top,
                    unsigned(c.width()), unsigned(c.height()), False);
   }
-  sendPendingOutput(p.display);
 }
 
 }  // namespace tk::x11

@@ -6,10 +6,13 @@
 // frame changes is uploaded with that frame, so what shows is right once each upload lands.
 // Where the server shares pixmaps, the memory is one, and a frame is a single copy clipped
 // to the changed rectangles; otherwise it goes up as a few pictures.
+// The same memory serves a control's layer (SharedLayer): its pixels go up from where it drew
+// them, to its place in the window.
 #include <memory>
 #include <vector>
 
 #include "toolkit/bitmap.h"
+#include "toolkit/layer.h"
 #include "toolkit/sdl/x11_window.h"
 
 namespace tk::x11 {
@@ -26,9 +29,13 @@ class SharedFrame {
   Size size() const { return size_; }
   // The pixels, rows without padding, as a view that draws into them.
   Bitmap& pixels() { return view_; }
-  // Sends the rectangles (any number, overlapping or not) to the window; returns without
-  // waiting for the server.
-  void put(const std::vector<Rect>& rects);
+  // Queues the rectangles (window coordinates; any number, overlapping or not) of these
+  // pixels, placed with their top-left corner at `at` in the window, for the window; nothing
+  // is sent before sendPendingOutput, and nothing waits for the server.
+  void put(const std::vector<Rect>& rects, Point at = {});
+  // Lets go of everything the server holds for it, before the connection closes; the memory
+  // stays readable and writable here until the object goes, and put() sends nothing.
+  void forgetDisplay();
 
  private:
   struct Parts;
@@ -36,6 +43,22 @@ class SharedFrame {
   std::unique_ptr<Parts> parts_;
   Size size_;
   Bitmap view_;
+};
+
+// A control's layer (Backend::createLayer) in memory of its own shared with the server, for
+// one window: its rectangles go up from there.
+class SharedLayer : public Layer {
+ public:
+  SharedLayer(std::unique_ptr<SharedFrame> shared, unsigned long window)
+      : Layer(Bitmap::view(shared->pixels().data(), shared->size().w, shared->size().h)),
+        shared_(std::move(shared)),
+        window_(window) {}
+  SharedFrame& shared() const { return *shared_; }
+  unsigned long window() const { return window_; }
+
+ private:
+  std::unique_ptr<SharedFrame> shared_;
+  unsigned long window_;
 };
 
 }  // namespace tk::x11
