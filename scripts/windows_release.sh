@@ -66,7 +66,8 @@ mapfile -t MPG123_FILES < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/{s/^ [0-9a-f]\{6
 (cd "$SRC_DIR" && sed -n '/^Checksums-Sha256:/,/^[^ ]/{s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)/\1  \2/p}' \
   "$MPG123_DSC" | grep -v '\.asc$' | sha256sum --quiet -c -)
 
+# The prefix's GoogleTest is built for the Windows tests only: it is not in the program.
 /usr/bin/python3 "$ROOT/packaging/windows/make_release.py" --version "$VERSION" --exe "$WORK/kryla-artpack.exe" \
   --artpack "$FOLDER/release/Artpack" --licenses "$DEPS/share/licenses" --root "$ROOT" \
-  --source-tar "$WORK/source.tar" --out "$FOLDER" \
+  --source-tar "$WORK/source.tar" --out "$FOLDER" --leave-out googletest \
   --lgpl-source "$SRC_DIR/$MPG123_DSC" "${MPG123_FILES[@]/#/$SRC_DIR/}"

@@ -2,12 +2,13 @@
 """Packs the Windows release: the zip users unpack and the source archive published beside it.
 
     make_release.py --version V --exe EXE --artpack DIR --licenses DIR --root SRC_TREE
-                    --source-tar TAR --lgpl-source FILE... --out DIR
+                    --source-tar TAR --lgpl-source FILE... --out DIR [--leave-out NAME...]
 
 The zip, kryla-artpack-V-win64.zip, holds one folder kryla-artpack-V-win64/ with the .exe (EXE,
-stripped, with SOURCE_DATE_EPOCH as its link time),
-Artpack/, README.txt and LICENSE.txt (CRLF line ends, for Notepad) and licenses/NAME/ for the
-program and each library. The source archive, kryla-artpack-V-win64-source.tar.gz, is
+stripped, with SOURCE_DATE_EPOCH as its link time), Artpack/, README.txt and LICENSE.txt (CRLF
+line ends, for Notepad) and licenses/NAME/ for the program and each library of the prefix
+(--licenses) but those left out (test-only ones). The source archive,
+kryla-artpack-V-win64-source.tar.gz, is
 SOURCE_TAR (the program's tree, as `git archive` gives it) with windows-sources/ added: the
 source package of each LGPL library linked into the .exe.
 
@@ -33,6 +34,7 @@ p.add_argument("--root", required=True)
 p.add_argument("--source-tar", required=True)
 p.add_argument("--lgpl-source", nargs="+", required=True)
 p.add_argument("--out", required=True)
+p.add_argument("--leave-out", nargs="*", default=[], help="licence folders of libraries not in the program")
 args = p.parse_args()
 
 EPOCH = int(os.environ.get("SOURCE_DATE_EPOCH", "0")) or 315532800  # 1980: zip's first day
@@ -90,6 +92,8 @@ def zip_entries():
         ("licenses/kryla-artpack/copyright", crlf(os.path.join(args.root, "debian/copyright")), False),
     ]
     for name, path in tree(args.artpack, "Artpack") + tree(args.licenses, "licenses"):
+        if name.split("/")[0] == "licenses" and name.split("/")[1] in args.leave_out:
+            continue
         entries.append((name, open(path, "rb").read(), False))
     names = [n for n, _, _ in entries]
     dupes = {n for n in names if names.count(n) > 1}

@@ -80,8 +80,12 @@ with zipfile.ZipFile(zip_path) as z:
           "LICENSE.txt is not the program's licence")
     check(b"Bitstream Vera" in read("licenses/kryla-artpack/copyright"), "no licence of the embedded fonts")
     collected = os.path.join(deps, "share/licenses")
-    libraries = sorted(os.listdir(collected))
+    # GoogleTest is in the prefix for the Windows tests only, not in the program.
+    libraries = sorted(set(os.listdir(collected)) - {"googletest"})
     check(len(libraries) >= 11, f"the prefix has licences of only {libraries}")
+    shipped = {n.split("/")[1] for n in names if n.startswith("licenses/")}
+    check(shipped == set(libraries) | {"kryla-artpack"},
+          f"licences in the zip {sorted(shipped)}, of the program's libraries {libraries}")
     for lib in libraries:
         for f in sorted(os.listdir(os.path.join(collected, lib))):
             name = f"licenses/{lib}/{f}"
