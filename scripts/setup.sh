@@ -30,10 +30,11 @@ TEST_PACKAGES=(
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Cross-building for Windows: the compiler (posix threads), dpkg-source for `apt-get source`,
 # nasm for libjpeg-turbo's SIMD code, the DejaVu face the probe embeds, GoogleTest's sources
-# (built for the Windows tests), Wine and Xvfb to run it.
+# (built for the Windows tests), Wine and Xvfb to run it; git and python3 pack the release zip
+# and its source archive (scripts/windows_release.sh).
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2
+  cmake make ninja-build pkg-config nasm dpkg-dev xz-utils bzip2 git python3
   fonts-dejavu-core googletest wine wine64 xvfb xauth
 )
 case "${1:-}" in
