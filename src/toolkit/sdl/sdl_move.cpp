@@ -81,6 +81,8 @@ void SdlBackend::beginSystemMove(WindowId id) {
     m.button = s_->pressButton;
     m.pressRoot = {m.startPos.x + s_->pressPos.x, m.startPos.y + s_->pressPos.y};
   }
+  // On Wayland the compositor moves the window; we only watch for the release.
+  m.viaWm = waylandMove(*s_, *w);
   if (w->x.window) {
     s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
     m.viaWm = s_->wmPresent && x11::wmMoveTrusted(s_->display);

@@ -1,0 +1,83 @@
+// SdlBackend on SDL's Wayland video driver: what SDL does not do there (wayland_window.h) wired
+// into the backend's calls. Off Wayland every hook here says no and the X or Windows path runs.
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/sdl/sdl_state.h"
+
+namespace tk {
+
+using namespace sdl_detail;
+
+namespace {
+
+// A Wayland session names its compositor's socket; libwayland finds a bare name only under
+// XDG_RUNTIME_DIR, and says so on stderr when that is missing, before our own message.
+bool waylandSession() {
+  if (const char* sock = std::getenv("WAYLAND_SOCKET"); sock && *sock) return true;
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (!name || !*name) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return name[0] == '/' || (runtime && *runtime);
+}
+
+}  // namespace
+
+const char* sdl_detail::videoDrivers() {
+#if defined(_WIN32)
+  return "windows";
+#else
+  // X11 stays the first choice outside a Wayland session: there SDL would only try a
+  // compositor that is not there.
+  return waylandSession() ? "wayland,x11" : "x11";
+#endif
+}
+
+void sdl_detail::waylandRealize(SdlBackend::State& s, SdlWindow& w) {
+  if (s.x11) return;
+  w.wl = wl::handleOf(w.sdl.get());
+  if (!w.wl.surface) return;
+  if (!s.wayland) {
+    // The first window tells us the display.
+    s.wayland = wl::Client::open(w.wl.display);
+    if (!s.wayland) return;
+    // Buffers transparent outside the outline and an input region of the outline's
+    // rectangles: the window is cut as on X.
+    s.shape.bounding = true;
+    s.shape.input = true;
+  }
+  w.wlFrame = std::make_unique<wl::Frame>(*s.wayland, w.wl);
+}
+
+void sdl_detail::waylandShown(SdlWindow& w) {
+  if (!w.wlFrame) return;
+  // SDL gives the surface a new role on every show: its buffer went with the old one.
+  w.wl = wl::handleOf(w.sdl.get());
+  w.wlFrame->forget();
+  // A viewer covers the output SDL finds for its place, which the toolkit took from the
+  // display holding the main window.
+  if (w.fullScreen) SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {
+  if (!w.wlFrame) return false;
+  if (w.shaped) {
+    s.wayland->setInputRegion(w.wl, w.shape);
+    w.wlFrame->setOutline(w.size, w.shape);
+  }
+  return true;
+}
+
+bool sdl_detail::waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap& frame,
+                                const std::vector<Rect>& dirty) {
+  if (!w.wlFrame) return false;
+  s.wayland->dispatch();  // the releases of our buffers
+  w.wlFrame->present(frame, dirty);
+  return true;
+}
+
+bool sdl_detail::waylandMove(SdlBackend::State& s, SdlWindow& w) {
+  return w.wlFrame && s.wayland->startMove(w.wl);
+}
+
+}  // namespace tk
