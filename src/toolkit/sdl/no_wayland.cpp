@@ -6,6 +6,7 @@
 namespace tk::wl {
 
 Handle handleOf(SDL_Window*) { return {}; }
+void keepSize(Handle, Size) {}
 
 struct Client::Parts {};
 
@@ -14,6 +15,9 @@ Client::Client(std::unique_ptr<Parts> p) : p_(std::move(p)) {}
 Client::~Client() = default;
 void Client::dispatch() {}
 bool Client::startMove(Handle) { return false; }
+bool Client::moveEnded() { return true; }
+void Client::catchNextPress() {}
+bool Client::takeCaughtPress(wl_surface*&, Point&, int&) { return false; }
 void Client::setInputRegion(Handle, const std::vector<Rect>&) {}
 
 struct Frame::Parts {};

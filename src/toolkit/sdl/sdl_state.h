@@ -151,6 +151,11 @@ bool waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap& frame,
                     const std::vector<Rect>& dirty);
 // Hands the move of the window to the compositor; false off Wayland.
 bool waylandMove(SdlBackend::State& s, SdlWindow& w);
+// For a move the compositor runs: true once it is over. SDL never sees its release.
+bool waylandMoveEnded(SdlBackend::State& s, const SdlWindow& w);
+// After such a move: reports the press SDL drops as a second press of a button it believes
+// still held.
+void waylandStrayPress(SdlBackend::State& s);
 // Sleeps on the X connection and the watched descriptors for up to `timeoutMs`; a ready
 // watch is queued as a Ready event. False when the time passed with nothing; `display` tells
 // whether the X connection (or a signal) woke it (sdl_watches.cpp).

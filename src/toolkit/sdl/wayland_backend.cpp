@@ -57,6 +57,7 @@ void sdl_detail::waylandShown(SdlWindow& w) {
   // A viewer covers the output SDL finds for its place, which the toolkit took from the
   // display holding the main window.
   if (w.fullScreen) SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  else wl::keepSize(w.wl, w.size);
 }
 
 bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {
@@ -78,6 +79,34 @@ bool sdl_detail::waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap
 
 bool sdl_detail::waylandMove(SdlBackend::State& s, SdlWindow& w) {
   return w.wlFrame && s.wayland->startMove(w.wl);
+}
+
+bool sdl_detail::waylandMoveEnded(SdlBackend::State& s, const SdlWindow& w) {
+  if (w.wlFrame && !s.wayland->moveEnded()) return false;
+  if (w.wlFrame && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(s.move.button)))
+    s.wayland->catchNextPress();
+  return true;
+}
+
+void sdl_detail::waylandStrayPress(SdlBackend::State& s) {
+  wl_surface* surface = nullptr;
+  Point pos;
+  int button = 0;
+  if (!s.wayland || !s.wayland->takeCaughtPress(surface, pos, button)) return;
+  // SDL let go of the button meanwhile: it reported this press itself.
+  if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(button))) return;
+  for (const auto& [id, w] : s.windows) {
+    if (w.wl.surface != surface || !w.sdl) continue;
+    SDL_Event e{};
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = w.sdlId;
+    e.button.button = Uint8(button);
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = pos.x;
+    e.button.y = pos.y;
+    translate(s, e);
+  }
 }
 
 }  // namespace tk

@@ -26,6 +26,19 @@ struct Client::Parts {
   wl_pointer* pointer = nullptr;
   uint32_t pressSerial = 0;  // of the last button press the seat sent us
   bool pressSeen = false;
+  // A move we asked for: the compositor takes the pointer from the window (a leave) and gives it
+  // back when the button comes up (an enter); one it declines sends the release instead.
+  bool moving = false;
+  bool moveLeft = false;
+  bool moveOver = false;
+  // Where the pointer is over which of our surfaces, and the press caught for the backend.
+  wl_surface* pointerSurface = nullptr;
+  Point pointerPos;
+  bool catching = false;
+  bool caught = false;
+  wl_surface* caughtSurface = nullptr;
+  Point caughtPos;
+  uint32_t caughtButton = 0;
 };
 
 namespace {
@@ -34,14 +47,37 @@ namespace {
 constexpr uint32_t kCompositorVersion = 4;  // wl_surface.damage_buffer
 constexpr uint32_t kSeatVersion = 5;
 
-void pointerEnter(void*, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {}
-void pointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
-void pointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {}
-void pointerButton(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint32_t state) {
+void pointerEnter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x,
+                  wl_fixed_t y) {
   auto* p = static_cast<Client::Parts*>(data);
-  if (state != WL_POINTER_BUTTON_STATE_PRESSED) return;
+  p->pointerSurface = surface;
+  p->pointerPos = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+  if (p->moving && p->moveLeft) p->moveOver = true;
+}
+void pointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
+  auto* p = static_cast<Client::Parts*>(data);
+  if (p->moving) p->moveLeft = true;
+  p->pointerSurface = nullptr;
+}
+void pointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  static_cast<Client::Parts*>(data)->pointerPos = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+}
+void pointerButton(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button,
+                   uint32_t state) {
+  auto* p = static_cast<Client::Parts*>(data);
+  if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
+    if (p->moving) p->moveOver = true;
+    return;
+  }
   p->pressSerial = serial;
   p->pressSeen = true;
+  if (p->catching && p->pointerSurface) {
+    p->catching = false;
+    p->caught = true;
+    p->caughtSurface = p->pointerSurface;
+    p->caughtPos = p->pointerPos;
+    p->caughtButton = button;
+  }
 }
 void pointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 void pointerFrame(void*, wl_pointer*) {}
@@ -101,6 +137,12 @@ Handle handleOf(SDL_Window* window) {
   return h;
 }
 
+void keepSize(Handle h, Size size) {
+  if (!h.toplevel) return;
+  xdg_toplevel_set_min_size(h.toplevel, size.w, size.h);
+  xdg_toplevel_set_max_size(h.toplevel, size.w, size.h);
+}
+
 std::unique_ptr<Client> Client::open(wl_display* display) {
   auto p = std::make_unique<Parts>();
   p->display = display;
@@ -137,7 +179,32 @@ bool Client::startMove(Handle h) {
   if (!h.toplevel || !p_->seat || !p_->pressSeen) return false;
   xdg_toplevel_move(h.toplevel, p_->seat, p_->pressSerial);
   wl_display_flush(p_->display);
+  p_->moving = true;
+  p_->moveLeft = p_->moveOver = false;
   return true;
+}
+
+bool Client::moveEnded() {
+  dispatch();
+  if (!p_->moving || !p_->moveOver) return false;
+  p_->moving = p_->moveLeft = p_->moveOver = false;
+  return true;
+}
+
+void Client::catchNextPress() { p_->catching = true; }
+
+bool Client::takeCaughtPress(wl_surface*& surface, Point& pos, int& button) {
+  dispatch();
+  if (!p_->caught) return false;
+  p_->caught = false;
+  surface = p_->caughtSurface;
+  pos = p_->caughtPos;
+  // Linux input codes (BTN_LEFT, BTN_RIGHT, BTN_MIDDLE) to X and SDL button numbers.
+  constexpr uint32_t kBtnLeft = 0x110;
+  constexpr int kNumbers[] = {1, 3, 2};
+  const uint32_t n = p_->caughtButton - kBtnLeft;
+  button = n < 3 ? kNumbers[n] : 0;
+  return button != 0;
 }
 
 void Client::setInputRegion(Handle h, const std::vector<Rect>& rects) {

@@ -26,6 +26,10 @@ struct Handle {
 // The window's Wayland objects, or an empty handle for a window on another video driver.
 Handle handleOf(SDL_Window* window);
 
+// Tells the compositor the window has this one size: a tiling one then floats it (sway
+// does), where a window would otherwise be stretched to its tile.
+void keepSize(Handle h, Size size);
+
 class Client {
  public:
   // Binds what we need on the display's registry; nullptr where it lacks a compositor or
@@ -40,6 +44,13 @@ class Client {
   // Asks the compositor to move the window with the pointer, on behalf of the last press it
   // sent us; false when we have seen no press.
   bool startMove(Handle h);
+  // True once, when the move started last is over (the pointer came back to the window).
+  bool moveEnded();
+  // SDL never sees the release of a press the compositor's move took, and so drops the next
+  // press of that button as one already held. Our own pointer sees it: asked to, it keeps the
+  // next press on one of our surfaces (its button numbered as SDL's) for the backend to report.
+  void catchNextPress();
+  bool takeCaughtPress(wl_surface*& surface, Point& pos, int& button);
   // The part of the window that takes pointer input; an empty list gives it all back.
   void setInputRegion(Handle h, const std::vector<Rect>& rects);
 
