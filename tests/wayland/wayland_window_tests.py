@@ -27,6 +27,7 @@ SCREEN = (1024, 768)
 BACK = 0x20A040  # the output's background colour
 PREVIEW = (157, 200, 466, 273)
 GFX = (660, 338)
+MINIMIZE = (754, 248)
 SKIN_SPOT = (60, 300)
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
@@ -173,13 +174,13 @@ LIVE = []  # every program started, to stop and to show the stderr of on a failu
 
 class Presenter:
     def __init__(self, sway, extra_env=None):
-        LIVE.append(self)
         self.sway = sway
         self.err_path = os.path.join(sway.dir, "program.err")
         self.err = open(self.err_path, "w")
         env = dict(sway.env, **(extra_env or {}))
         self.p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env,
                                   stdout=subprocess.DEVNULL, stderr=self.err)
+        LIVE.append(self)
         wait_until(self.main_rect, "the presenter's main window", timeout=20)
         self.rect = wait_until(self.settled_rect, "the main window to stay in one place")
 
@@ -262,6 +263,13 @@ def presses_seen(app):
 # --- scenarios -------------------------------------------------------------------------------
 
 
+def check_quiet(app):
+    """Nothing on stderr reads as an error or as a window left plain."""
+    err = app.stderr()
+    for word in ("ERROR", "error:", "not supported"):
+        check(word not in err, f"stderr says {word!r}: {err!r}")
+
+
 def scenario_shape(sway, pointer):
     """The window shows the skin and, outside its outline, the background; no error lines."""
     pointer.to(5, 5)  # off the window: the pointer is in the screenshot
@@ -276,9 +284,7 @@ def scenario_shape(sway, pointer):
     got = wait_until(shows_through, "the background behind every cut-away pixel and the skin inside")[0]
     check(float((got[mask] == BACK).mean()) < 0.01, "the background shows inside the outline")
     time.sleep(0.5)
-    err = app.stderr()
-    for word in ("ERROR", "error:", "not supported"):
-        check(word not in err, f"stderr says {word!r}: {err!r}")
+    check_quiet(app)
     print(f"window at {app.rect}; {int((~mask).sum())} cut-away pixels show the background")
 
 
@@ -386,6 +392,8 @@ def scenario_viewer(sway, pointer):
     sway.keys("Escape")
     status = app.ended(10)
     check(status == 0, f"the program ended with {status} after the second Esc")
+    # The keyboard (wtype's) came with a keymap: xkbcommon has read the compose table by now.
+    check_quiet(app)
 
 
 def scenario_pointers(sway, pointer):
@@ -410,16 +418,135 @@ def scenario_pointers(sway, pointer):
     expect_cursor(sway, "ON", pointer.at, "over the preview after the viewer closed")
 
 
+def scenario_minimize(sway, pointer):
+    """The minimise button asks the compositor to minimise the window (sway keeps no minimised
+    windows, so what is checked is the request on the program's connection)."""
+    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    x, y, _, _ = app.rect
+    check("set_minimized" not in app.stderr(), "minimised before the click")
+    pointer.click(x + MINIMIZE[0], y + MINIMIZE[1])
+    wait_until(lambda: "xdg_toplevel@" in app.stderr() and ".set_minimized()" in app.stderr(),
+               "xdg_toplevel.set_minimized on the program's connection")
+    check(app.ended(0.3) is None, "the program ended")
+
+
+def run_briefly(env):
+    """Starts the program and gives it 5 s to fail: (status or None, stderr)."""
+    p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    try:
+        _, err = p.communicate(timeout=5)
+        return p.returncode, err
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None, p.communicate()[1]
+
+
+def scenario_drivers(sway, pointer):
+    """Where no display can be had the program's own word comes first; SDL_VIDEODRIVER wins."""
+    base = {k: v for k, v in sway.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+    cases = [
+        ("no display at all", base),
+        ("a compositor's name but no XDG_RUNTIME_DIR to find it in",
+         dict(base, WAYLAND_DISPLAY=sway.env["WAYLAND_DISPLAY"])),
+        ("SDL_VIDEODRIVER=x11 in a Wayland session without X", dict(sway.env, SDL_VIDEODRIVER="x11")),
+    ]
+    for what, env in cases:
+        status, err = run_briefly(env)
+        check(status not in (0, None), f"{what}: exit status {status}")
+        first = err.splitlines()[0] if err else ""
+        check(first.startswith("kryla-artpack: no display"), f"{what}: stderr starts {first!r}: {err!r}")
+        print(f"{what}: {status}, {first}")
+
+
+def scenario_prefers_wayland(sway, pointer):
+    """In a Wayland session with an X server beside it (run under xvfb-run), the window is the
+    compositor's; SDL_VIDEODRIVER=x11 still takes X."""
+    check(bool(os.environ.get("DISPLAY")), "no X server beside the compositor (run under xvfb-run)")
+    env = dict(sway.env, DISPLAY=os.environ["DISPLAY"])
+    Presenter(sway, {"DISPLAY": os.environ["DISPLAY"]})
+    env["SDL_VIDEODRIVER"] = "x11"
+    status, err = run_briefly(env)
+    check(status is None, f"with SDL_VIDEODRIVER=x11 the program ended ({status}): {err!r}")
+
+
+class Weston:
+    """weston on its headless backend, run as nobody where we are root, like sway."""
+
+    def __init__(self):
+        if not shutil.which("weston"):
+            print("weston missing (scripts/setup.sh --test installs it)")
+            sys.exit(SKIPPED)
+        self.dir = tempfile.mkdtemp(prefix="artpack-weston-")
+        cmd = ["weston", "--backend=headless-backend.so", "--socket=artpack-0",
+               f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"]
+        if os.getuid() == 0:
+            os.chown(self.dir, 65534, 65534)
+            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir, "XDG_RUNTIME_DIR": self.dir}
+        self.log = open(os.path.join(self.dir, "weston.log"), "w")
+        self.p = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_until(lambda: os.path.exists(os.path.join(self.dir, "artpack-0")), "weston's socket")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, WAYLAND_DISPLAY="artpack-0",
+                        WAYLAND_DEBUG="client")
+        self.env.pop("DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def stop(self):
+        self.p.terminate()
+        try:
+            self.p.wait(10)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def weston_main():
+    """The window on weston: it shows a buffer of ours and sets its input region. weston 10's
+    headless backend offers no wl_seat, and SDL 2.26's Wayland driver then crashes in SDL_Init
+    (SIGSEGV right after its registry round trip, a bare SDL window alike): there the test
+    skips, saying so, until a weston with a seat or an SDL that copes is installed."""
+    weston = Weston()
+    try:
+        p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=weston.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            _, err = p.communicate(timeout=4)
+        except subprocess.TimeoutExpired:
+            p.terminate()
+            _, err = p.communicate()
+        globals_seen = {line.split('"')[1] for line in err.splitlines() if "wl_registry@" in line and ".global(" in line}
+        if "wl_seat" not in globals_seen:
+            print(f"skipped: weston's headless backend offers no wl_seat (status {p.returncode}; "
+                  "SDL 2.26's Wayland driver crashes without one)")
+            return SKIPPED
+        check("wl_surface@" in err and ".attach(wl_buffer@" in err, "no buffer of ours attached on weston")
+        check(".set_input_region(wl_region@" in err, "no input region set on weston")
+        print("weston: ok")
+        return 0
+    except Failure as e:
+        print(f"weston: FAILED: {e}")
+        return 1
+    finally:
+        weston.stop()
+
+
 SCENARIOS = {
+    "drivers": scenario_drivers,
+    "prefers_wayland": scenario_prefers_wayland,
     "shape": scenario_shape,
     "input_region": scenario_input_region,
     "drag": scenario_drag,
     "viewer": scenario_viewer,
     "pointers": scenario_pointers,
+    "minimize": scenario_minimize,
 }
 
 
 def main():
+    if SCENARIO == "shape_weston":
+        return weston_main()
     sway = Sway()
     pointer = None
     try:
