@@ -414,6 +414,8 @@ def scenario_pointers(sway, pointer):
     expect_cursor(sway, "OFF", pointer.at, "over the viewer's picture")
     sway.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed")
+    # sway sends no pointer enter to a window that shows again under a resting pointer.
+    wait_until(app.main_rect, "the main window shown again")
     pointer.to(spot[0] + 5, spot[1] + 5)
     expect_cursor(sway, "ON", pointer.at, "over the preview after the viewer closed")
 

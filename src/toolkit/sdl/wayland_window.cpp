@@ -21,6 +21,7 @@ struct Client::Parts {
   wl_display* wrapper = nullptr;  // the display as a proxy on our queue: the registry's parent
   wl_registry* registry = nullptr;
   wl_compositor* compositor = nullptr;
+  wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;
   wl_pointer* pointer = nullptr;
@@ -112,6 +113,9 @@ void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char
   if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !p->compositor) {
     p->compositor = static_cast<wl_compositor*>(wl_registry_bind(
         registry, name, &wl_compositor_interface, std::min(version, kCompositorVersion)));
+  } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0 && !p->subcompositor) {
+    p->subcompositor = static_cast<wl_subcompositor*>(
+        wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !p->shm) {
     p->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !p->seat) {
@@ -155,7 +159,7 @@ std::unique_ptr<Client> Client::open(wl_display* display) {
   wl_display_roundtrip_queue(display, p->queue);
   wl_display_roundtrip_queue(display, p->queue);
   std::unique_ptr<Client> c(new Client(std::move(p)));
-  if (!c->p_->compositor || !c->p_->shm) return nullptr;
+  if (!c->p_->compositor || !c->p_->subcompositor || !c->p_->shm) return nullptr;
   return c;
 }
 
@@ -165,6 +169,7 @@ Client::~Client() {
   if (p_->pointer) wl_pointer_destroy(p_->pointer);
   if (p_->seat) wl_seat_destroy(p_->seat);
   if (p_->shm) wl_shm_destroy(p_->shm);
+  if (p_->subcompositor) wl_subcompositor_destroy(p_->subcompositor);
   if (p_->compositor) wl_compositor_destroy(p_->compositor);
   if (p_->registry) wl_registry_destroy(p_->registry);
   if (p_->wrapper) wl_proxy_wrapper_destroy(p_->wrapper);
@@ -252,6 +257,14 @@ void dropBuffer(Buffer& b) {
 struct Frame::Parts {
   Client::Parts* client = nullptr;
   Handle h;
+  // The frame shows on a surface of ours above SDL's, which holds a transparent buffer of the
+  // window's size and the input region. SDL damages all of its surface whenever a frame
+  // callback of its own comes back, after each commit of that surface: commits there would
+  // have the compositor take in the whole window every frame.
+  wl_surface* surface = nullptr;
+  wl_subsurface* subsurface = nullptr;
+  Buffer base;  // SDL's surface's buffer: all zero, untouched pages of a fresh memfd
+  bool baseShown = false;
   std::vector<std::unique_ptr<Buffer>> buffers;
   Size outlineSize;
   std::vector<Rect> outline;
@@ -259,6 +272,23 @@ struct Frame::Parts {
 
   ~Parts() {
     for (auto& b : buffers) dropBuffer(*b);
+    dropBuffer(base);
+    if (subsurface) wl_subsurface_destroy(subsurface);
+    if (surface) wl_surface_destroy(surface);
+  }
+
+  // SDL's surface gets its transparent buffer again after a show (a new role) or a new size;
+  // committing it also applies our surface's place above it.
+  void showBase(Size size) {
+    if (baseShown && base.size == size) return;
+    if (base.size != size) {
+      dropBuffer(base);
+      if (!makeBuffer(base, size)) return;
+    }
+    wl_surface_attach(h.surface, base.buffer, 0, 0);
+    wl_surface_damage(h.surface, 0, 0, size.w, size.h);
+    wl_surface_commit(h.surface);
+    baseShown = true;
   }
 
   bool makeBuffer(Buffer& b, Size size) {
@@ -325,8 +355,18 @@ struct Frame::Parts {
 };
 
 Frame::Frame(Client& client, Handle h) : p_(std::make_unique<Parts>()) {
-  p_->client = &client.parts();
-  p_->h = h;
+  Parts& p = *p_;
+  p.client = &client.parts();
+  p.h = h;
+  if (!h.surface) return;
+  p.surface = wl_compositor_create_surface(p.client->compositor);
+  p.subsurface = wl_subcompositor_get_subsurface(p.client->subcompositor, p.surface, h.surface);
+  wl_subsurface_set_position(p.subsurface, 0, 0);
+  wl_subsurface_set_desync(p.subsurface);  // our commits show at once, SDL's surface's or not
+  // No input here: the pointer goes through to SDL's surface (the outline's region there).
+  wl_region* none = wl_compositor_create_region(p.client->compositor);
+  wl_surface_set_input_region(p.surface, none);
+  wl_region_destroy(none);
 }
 
 Frame::~Frame() = default;
@@ -350,11 +390,12 @@ void Frame::setOutline(Size size, const std::vector<Rect>& rects) {
 
 void Frame::forget() {
   for (auto& b : p_->buffers) b->whole = true;
+  p_->baseShown = false;
 }
 
 void Frame::present(const Bitmap& frame, const std::vector<Rect>& dirty) {
   Parts& p = *p_;
-  if (!p.h.surface || frame.empty()) return;
+  if (!p.surface || frame.empty()) return;
   const Size size{frame.width(), frame.height()};
   Buffer* b = p.freeBuffer(size);
   if (!b) return;
@@ -377,17 +418,18 @@ void Frame::present(const Bitmap& frame, const std::vector<Rect>& dirty) {
       other->stale.clear();
     }
   }
-  wl_surface_attach(p.h.surface, b->buffer, 0, 0);
-  const bool byBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.h.surface)) >=
+  wl_surface_attach(p.surface, b->buffer, 0, 0);
+  const bool byBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >=
                         kCompositorVersion;
   for (const Rect& d : dirty) {
     const Rect r = d.intersect(all);
     if (r.empty()) continue;
-    if (byBuffer) wl_surface_damage_buffer(p.h.surface, r.left, r.top, r.width(), r.height());
-    else wl_surface_damage(p.h.surface, r.left, r.top, r.width(), r.height());
+    if (byBuffer) wl_surface_damage_buffer(p.surface, r.left, r.top, r.width(), r.height());
+    else wl_surface_damage(p.surface, r.left, r.top, r.width(), r.height());
   }
-  wl_surface_commit(p.h.surface);
+  wl_surface_commit(p.surface);
   b->busy = true;
+  p.showBase(size);
   wl_display_flush(p.client->display);
 }
 
