@@ -432,6 +432,41 @@ def scenario_minimize(sway, pointer):
     check(app.ended(0.3) is None, "the program ended")
 
 
+def commits_by_damage(log):
+    """From a WAYLAND_DEBUG log: for each surface commit, the pixels damaged since that
+    surface's last commit (overlaps counted twice) and whether one rectangle covers 800x599."""
+    import re
+    pending = {}
+    commits = []
+    damage = re.compile(r"-> (wl_surface@\d+)\.damage(?:_buffer)?\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+    commit = re.compile(r"-> (wl_surface@\d+)\.commit\(\)")
+    for line in log.splitlines():
+        if m := damage.search(line):
+            w, h = int(m.group(4)), int(m.group(5))
+            area, whole = pending.get(m.group(1), (0, False))
+            pending[m.group(1)] = (area + w * h, whole or (w >= 800 and h >= 599))
+        elif m := commit.search(line):
+            commits.append(pending.pop(m.group(1), (0, False)))
+    return commits
+
+
+def scenario_damage(sway, pointer):
+    """At rest (the credits screen runs in the preview), frames damage what changed, not the
+    whole window: only the window's first frames (and base buffer) cover all of it."""
+    pointer.to(5, 5)
+    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    time.sleep(0.5)
+    start = len(app.stderr())
+    time.sleep(3)
+    commits = [c for c in commits_by_damage(app.stderr()[start:]) if c[0]]
+    whole = sum(1 for _, w in commits if w)
+    mean = sum(a for a, _ in commits) / max(1, len(commits))
+    print(f"{len(commits)} commits with damage, {whole} of them the whole window, "
+          f"{mean:.0f} pixels damaged a commit on average (the window has {800 * 599})")
+    check(len(commits) > 50, f"only {len(commits)} frames in 3 s")
+    check(whole <= 2, f"{whole} commits damaged the whole window")
+
+
 def run_briefly(env):
     """Starts the program and gives it 5 s to fail: (status or None, stderr)."""
     p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env, stdout=subprocess.DEVNULL,
@@ -543,6 +578,7 @@ SCENARIOS = {
     "viewer": scenario_viewer,
     "pointers": scenario_pointers,
     "minimize": scenario_minimize,
+    "damage": scenario_damage,
 }
 
 
