@@ -58,18 +58,22 @@ def packed(rgb):
 
 
 class Sway:
-    """sway on its headless backend (pixman), one 1024x768 output with a plain background."""
+    """sway on its headless backend (pixman): 1024x768 outputs side by side, each with a plain
+    background."""
 
-    def __init__(self):
+    def __init__(self, outputs=1):
         if not shutil.which("sway") or not shutil.which("grim"):
             print("sway or grim missing (scripts/setup.sh --test installs them)")
             sys.exit(SKIPPED)
         self.dir = tempfile.mkdtemp(prefix="artpack-sway-")
         config = os.path.join(self.dir, "config")
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} bg #{BACK:06X} solid_color\n"
-                    "default_border none\n"
+            for n in range(outputs):
+                f.write(f"output HEADLESS-{n + 1} resolution {SCREEN[0]}x{SCREEN[1]} position {n * SCREEN[0]} 0 "
+                        f"bg #{BACK:06X} solid_color\n")
+            f.write("default_border none\n"
                     "focus_follows_mouse no\n")
+        self.layout = (outputs * SCREEN[0], SCREEN[1])
         os.chmod(config, 0o644)
         cmd = ["sway", "-c", config]
         if os.getuid() == 0:
@@ -77,7 +81,7 @@ class Sway:
             cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
                "XDG_RUNTIME_DIR": self.dir, "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
-               "WLR_LIBINPUT_NO_DEVICES": "1"}
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_HEADLESS_OUTPUTS": str(outputs)}
         self.log = open(os.path.join(self.dir, "sway.log"), "w")
         self.p = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         sockets = wait_until(lambda: [s for s in glob.glob(os.path.join(self.dir, "wayland-*"))
@@ -118,6 +122,9 @@ class Sway:
     def keys(self, *names):
         # The first key of a fresh virtual keyboard arrives inside wl_keyboard.enter, where a
         # client takes it for one already held: a harmless one goes first.
+        # NOTE: SDL 2.26 now and then crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level,
+        # from its wl_keyboard handlers) when such a keyboard appears: the program then ends
+        # with -11, which the checks after a key report as such.
         args = ["wtype", "-k", "Shift_L", "-s", "100"]
         for n in names:
             args += ["-k", n, "-s", "50"]
@@ -140,7 +147,7 @@ class Pointer:
     """Our virtual pointer client: each command returns once the compositor has taken it."""
 
     def __init__(self, sway):
-        self.p = subprocess.Popen([VPOINTER, str(SCREEN[0]), str(SCREEN[1])], env=sway.env,
+        self.p = subprocess.Popen([VPOINTER, str(sway.layout[0]), str(sway.layout[1])], env=sway.env,
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         check(self.p.stdout.readline().strip() == "ready", "the virtual pointer did not start")
         self.at = None
@@ -198,6 +205,7 @@ class Presenter:
         return None
 
     def viewer(self):
+        """The full-screen viewer's place, or None."""
         for name, rect, full, _ in self.sway.windows(self.p.pid):
             if full and rect[2:] == SCREEN:
                 return rect
@@ -388,12 +396,39 @@ def scenario_viewer(sway, pointer):
     sway.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")
     wait_until(lambda: (sway.shot() == BACK).any(), "the background again around the main window")
-    check(app.ended(0.5) is None, "the first Esc ended the program")
+    status = app.ended(0.5)
+    check(status is None, f"the program ended with {status} after the first Esc")
     sway.keys("Escape")
     status = app.ended(10)
     check(status == 0, f"the program ended with {status} after the second Esc")
     # The keyboard (wtype's) came with a keymap: xkbcommon has read the compose table by now.
     check_quiet(app)
+
+
+def scenario_second_output(sway, pointer):
+    """With two outputs, the viewer covers the one that holds the main window: first where it
+    opened, then where a drag took it."""
+    app = Presenter(sway)  # on the output under the pointer: the first
+    x, y, _, _ = app.rect
+    check(x < SCREEN[0], f"the main window opened at {app.rect}, not on the first output")
+    check(open_viewer(app, pointer)[:2] == (0, 0), f"the viewer at {app.viewer()}, not on the first output")
+    sway.keys("Escape")
+    wait_until(lambda: app.viewer() is None, "the viewer closed")
+    app.rect = wait_until(app.main_rect, "the main window shown again")
+    # Drag it over to the second output, whole (a step more than needed: the compositor's move
+    # starts where the pointer is when the program asks for it).
+    pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
+    time.sleep(0.3)
+    pointer.send("down")
+    time.sleep(0.3)
+    for _ in range(11):
+        pointer.by(SCREEN[0] // 10, 0)
+        time.sleep(0.05)
+    pointer.send("up")
+    app.rect = wait_until(lambda: (r := app.main_rect()) and r[0] >= SCREEN[0] and r, "the main window on the second output")
+    time.sleep(0.5)
+    got = open_viewer(app, pointer)
+    check(got[:2] == (SCREEN[0], 0), f"the viewer at {got}, not on the second output (main window at {app.rect})")
 
 
 def scenario_pointers(sway, pointer):
@@ -579,13 +614,14 @@ SCENARIOS = {
     "pointers": scenario_pointers,
     "minimize": scenario_minimize,
     "damage": scenario_damage,
+    "second_output": scenario_second_output,
 }
 
 
 def main():
     if SCENARIO == "shape_weston":
         return weston_main()
-    sway = Sway()
+    sway = Sway(outputs=2 if SCENARIO == "second_output" else 1)
     pointer = None
     try:
         pointer = Pointer(sway)

@@ -17,6 +17,7 @@ void Client::dispatch() {}
 bool Client::startMove(Handle) { return false; }
 bool Client::moveEnded() { return true; }
 void Client::catchNextPress() {}
+void Client::fullScreenOn(Handle, Point) {}
 bool Client::takeCaughtPress(wl_surface*&, Point&, int&) { return false; }
 void Client::setInputRegion(Handle, const std::vector<Rect>&) {}
 

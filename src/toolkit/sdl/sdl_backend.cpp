@@ -223,7 +223,7 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   if (w->fullScreen) x11::markFullScreen(w->x);
   SDL_ShowWindow(w->sdl.get());
-  waylandShown(*w);
+  waylandShown(*s_, *w);
   w->placedSinceMotion = true;
   // A window manager may have placed it by its own rules when it was mapped.
   SDL_SetWindowPosition(w->sdl.get(), w->pos.x, w->pos.y);

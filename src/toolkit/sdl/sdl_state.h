@@ -144,7 +144,7 @@ const char* videoDrivers();
 // The window's Wayland objects and buffers, once SDL made it (the first one opens our client
 // and tells the backend that outlines are cut); after each show, its new role.
 void waylandRealize(SdlBackend::State& s, SdlWindow& w);
-void waylandShown(SdlWindow& w);
+void waylandShown(SdlBackend::State& s, SdlWindow& w);
 // The outline as input region and alpha; the frame into our buffers. False off Wayland.
 bool waylandShape(SdlBackend::State& s, SdlWindow& w);
 bool waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap& frame,

@@ -49,15 +49,21 @@ void sdl_detail::waylandRealize(SdlBackend::State& s, SdlWindow& w) {
   w.wlFrame = std::make_unique<wl::Frame>(*s.wayland, w.wl);
 }
 
-void sdl_detail::waylandShown(SdlWindow& w) {
+void sdl_detail::waylandShown(SdlBackend::State& s, SdlWindow& w) {
   if (!w.wlFrame) return;
   // SDL gives the surface a new role on every show: its buffer went with the old one.
   w.wl = wl::handleOf(w.sdl.get());
   w.wlFrame->forget();
-  // A viewer covers the output SDL finds for its place, which the toolkit took from the
-  // display holding the main window.
-  if (w.fullScreen) SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-  else wl::keepSize(w.wl, w.size);
+  if (!w.fullScreen) {
+    wl::keepSize(w.wl, w.size);
+    return;
+  }
+  // A viewer covers the output that holds its place, which the toolkit took from the main
+  // window's (SDL reports the output a window enters as its place). SDL asks for the output
+  // its window was last on, which for a viewer shown again is where it was shown before: the
+  // request after SDL's names ours.
+  SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  s.wayland->fullScreenOn(w.wl, w.pos);
 }
 
 bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {

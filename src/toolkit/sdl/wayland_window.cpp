@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace tk::wl {
@@ -24,6 +25,13 @@ struct Client::Parts {
   wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;
+  zxdg_output_manager_v1* xdgOutputs = nullptr;
+  struct Output {
+    wl_output* output = nullptr;
+    zxdg_output_v1* place = nullptr;
+    Point origin;  // in the compositor's space (wl_output's own is 0, 0 under wlroots)
+  };
+  std::vector<std::unique_ptr<Output>> outputs;
   wl_pointer* pointer = nullptr;
   uint32_t pressSerial = 0;  // of the last button press the seat sent us
   bool pressSeen = false;
@@ -105,6 +113,22 @@ void seatCapabilities(void* data, wl_seat* seat, uint32_t caps) {
   }
 }
 void seatName(void*, wl_seat*, const char*) {}
+
+void placePosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+  static_cast<Client::Parts::Output*>(data)->origin = {x, y};
+}
+void placeSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void placeDone(void*, zxdg_output_v1*) {}
+void placeName(void*, zxdg_output_v1*, const char*) {}  // never: version 1
+const zxdg_output_v1_listener kPlaceListener = {placePosition, placeSize, placeDone, placeName,
+                                                placeName};
+
+void watchPlace(Client::Parts& p, Client::Parts::Output& o) {
+  if (o.place || !p.xdgOutputs) return;
+  o.place = zxdg_output_manager_v1_get_xdg_output(p.xdgOutputs, o.output);
+  zxdg_output_v1_add_listener(o.place, &kPlaceListener, &o);
+}
+constexpr uint32_t kOutputVersion = 1;
 const wl_seat_listener kSeatListener = {seatCapabilities, seatName};
 
 void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -118,6 +142,16 @@ void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char
         wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !p->shm) {
     p->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+  } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+    auto o = std::make_unique<Client::Parts::Output>();
+    o->output = static_cast<wl_output*>(
+        wl_registry_bind(registry, name, &wl_output_interface, std::min(version, kOutputVersion)));
+    watchPlace(*p, *o);
+    p->outputs.push_back(std::move(o));
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !p->xdgOutputs) {
+    p->xdgOutputs = static_cast<zxdg_output_manager_v1*>(
+        wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, 1));
+    for (auto& o : p->outputs) watchPlace(*p, *o);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !p->seat) {
     p->seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
@@ -166,6 +200,11 @@ std::unique_ptr<Client> Client::open(wl_display* display) {
 Client::Client(std::unique_ptr<Parts> p) : p_(std::move(p)) {}
 
 Client::~Client() {
+  for (auto& o : p_->outputs) {
+    if (o->place) zxdg_output_v1_destroy(o->place);
+    wl_output_destroy(o->output);
+  }
+  if (p_->xdgOutputs) zxdg_output_manager_v1_destroy(p_->xdgOutputs);
   if (p_->pointer) wl_pointer_destroy(p_->pointer);
   if (p_->seat) wl_seat_destroy(p_->seat);
   if (p_->shm) wl_shm_destroy(p_->shm);
@@ -197,6 +236,17 @@ bool Client::moveEnded() {
 }
 
 void Client::catchNextPress() { p_->catching = true; }
+
+void Client::fullScreenOn(Handle h, Point origin) {
+  if (!h.toplevel) return;
+  dispatch();
+  wl_output* on = nullptr;
+  for (const auto& o : p_->outputs)
+    if (o->origin == origin) on = o->output;
+  if (!on) return;  // SDL's request stands
+  xdg_toplevel_set_fullscreen(h.toplevel, on);
+  wl_display_flush(p_->display);
+}
 
 bool Client::takeCaughtPress(wl_surface*& surface, Point& pos, int& button) {
   dispatch();

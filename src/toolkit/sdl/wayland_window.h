@@ -51,6 +51,9 @@ class Client {
   // next press on one of our surfaces (its button numbered as SDL's) for the backend to report.
   void catchNextPress();
   bool takeCaughtPress(wl_surface*& surface, Point& pos, int& button);
+  // Asks for the window full screen on the output whose top-left corner is `origin` (the
+  // compositor's choice where none is).
+  void fullScreenOn(Handle h, Point origin);
   // The part of the window that takes pointer input; an empty list gives it all back.
   void setInputRegion(Handle h, const std::vector<Rect>& rects);
 
