@@ -123,8 +123,8 @@ class Sway:
         # The first key of a fresh virtual keyboard arrives inside wl_keyboard.enter, where a
         # client takes it for one already held: a harmless one goes first.
         # NOTE: SDL 2.26 now and then crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level,
-        # from its wl_keyboard handlers) when such a keyboard appears: the program then ends
-        # with -11, which the checks after a key report as such.
+        # from its wl_keyboard handlers, with text input on) when such a keyboard appears: the
+        # program then ends with -11, which the checks after a key report as such.
         args = ["wtype", "-k", "Shift_L", "-s", "100"]
         for n in names:
             args += ["-k", n, "-s", "50"]
