@@ -634,11 +634,13 @@ def main():
             print("program stderr:", app.stderr()[-2000:])
         return 1
     finally:
-        for app in LIVE:
-            app.stop()
-        if pointer:
-            pointer.stop()
-        sway.stop()
+        try:
+            for app in LIVE:
+                app.stop()
+            if pointer:
+                pointer.stop()
+        finally:
+            sway.stop()  # whatever else failed: no compositor is left behind
 
 
 if __name__ == "__main__":
