@@ -16,6 +16,11 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
 if(NOT WIN32)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 x11-xcb xcb xext)
+  # The Wayland window's own requests (input region, buffers, the compositor's move): the
+  # client library, and the protocols' XML that wayland-scanner turns into code at build time.
+  pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+  pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+  find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
   # Only to silence ALSA's own error lines (SDL loads the same libasound at run time).
   pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
   pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # sd-bus: the session bus

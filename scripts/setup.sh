@@ -8,16 +8,19 @@
 set -euo pipefail
 
 # Building and running the program (fonts-dejavu-core: the fonts embedded at build time, and
-# the machine's copies the program draws with; libasound2-dev: it quiets ALSA's messages).
+# the machine's copies the program draws with; libasound2-dev: it quiets ALSA's messages;
+# libwayland-dev and wayland-protocols: the Wayland window's own protocol code).
 PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libsystemd-dev
   libasound2-dev fonts-dejavu-core
+  libwayland-dev wayland-protocols
 )
 # Tests, benchmarks, the Debian package and its checks. clang-format and clang-tidy check the
-# code's layout and findings; no test compiles with clang.
+# code's layout and findings; no test compiles with clang. sway (headless), grim and wtype
+# run the Wayland window tests; weston is tried beside sway.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick
@@ -25,6 +28,7 @@ TEST_PACKAGES=(
   dpkg-dev build-essential debhelper gdb file git lintian desktop-file-utils appstream
   clang-format clang-tidy
   pulseaudio pulseaudio-utils
+  sway grim wtype weston
 )
 # The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

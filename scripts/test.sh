@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh --test
 export SDL_AUDIODRIVER=dummy
+# In a Wayland session the program would take the desktop's compositor over the tests' Xvfb;
+# the Wayland tests start a compositor of their own and name it themselves.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 (cd build && ctest --output-on-failure -j2 --timeout 300 "$@")
 

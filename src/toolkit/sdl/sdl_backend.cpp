@@ -58,6 +58,7 @@ void destroySdlWindow(SdlWindow& w) {
   if (!w.sdl) return;
   if (w.x.window && !x11::windowAlive(w.x)) x11::queueUnmapNotify(w.x);
   w.direct = Bitmap();  // the pixels go with the window
+  w.wlFrame.reset();
   w.shared.reset();
   w.surface = nullptr;
   w.surfacePixels = nullptr;
@@ -75,9 +76,10 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
   w.sdl.reset(win);
   w.sdlId = SDL_GetWindowID(win);
   w.x = x11Handle(win);
-  // On X the frame is ours (x11::SharedFrame); elsewhere SDL's surface, made before any
-  // shape: making it may drop one.
-  if (!w.x.window) w.surface = SDL_GetWindowSurface(win);
+  waylandRealize(s, w);
+  // On X and Wayland the frame is ours (x11::SharedFrame, wl::Frame); elsewhere SDL's
+  // surface, made before any shape: making it may drop one.
+  if (!w.x.window && !w.wlFrame) w.surface = SDL_GetWindowSurface(win);
   x11::watchVisibility(w.x);
   s.bySdlId[w.sdlId] = id;
   if (w.x.display && !s.display) {
@@ -118,6 +120,7 @@ void sdl_detail::reapplyShape(SdlBackend::State& s, SdlWindow& w) {
   if (w.shaped && w.sdl) win32::setWindowRegion(w.sdl.get(), w.shape);
   (void)s;
 #else
+  if (waylandShape(s, w)) return;
   if (!w.shaped || !w.x.window || !s.shape.bounding) return;
   x11::applyShape(w.x, w.shape, s.shape);
 #endif
@@ -136,23 +139,22 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Only a real display: without one SDL would fall back to its offscreen driver and the
   // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
 #if defined(_WIN32)
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
   // Device pixels and the monitor's own DPI, which we scale for (sdl_scale.cpp), rather than
   // a picture the system blurs up.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "system");
   // Our main is the program's own (no SDL2main): SDL is told it may start.
   SDL_SetMainReady();
-#else
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
 #endif
   x11::installErrorHandler();  // harmless when SDL ends up on another video driver
   // SDL opens Xlib's input method, which reads the locale's whole table of compose sequences
   // (thousands of lines, some 10 ms of the start-up) for text typed with a compose or dead
   // key. Nothing here takes typed text beyond single keys, so the table is left empty, unless
-  // the user names one.
+  // the user names one. (Only where X comes first: xkbcommon, which reads it on Wayland, cannot
+  // map /dev/null and says so.)
 #if !defined(_WIN32)
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (std::strncmp(videoDrivers(), "x11", 3) == 0) setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(
@@ -181,6 +183,7 @@ SdlBackend::~SdlBackend() {
   s_->cursors.clear();
   s_->arrow.reset();
   s_->icon.reset();
+  s_->wayland.reset();
   SDL_Quit();
 }
 
@@ -200,7 +203,7 @@ WindowId SdlBackend::createWindow(Size clientSize) {
   w.size = logical;
   // The first window (the main window, shown first) is made now: it tells us the display,
   // its scale and whether it cuts shapes. The others wait until they are shown.
-  if (!s_->display) realize(*s_, id, w);
+  if (!s_->display && !s_->wayland) realize(*s_, id, w);
   w.scale = chooseWindowScale(*s_, w);
   w.size = {logical.w * w.scale, logical.h * w.scale};
   const Rect display = deviceDisplayBounds();
@@ -238,6 +241,7 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   if (s_->display) s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
   if (w->fullScreen) x11::markFullScreen(w->x);
   SDL_ShowWindow(w->sdl.get());
+  waylandShown(*s_, *w);
   w->placedSinceMotion = true;
   // A window manager may have placed it by its own rules when it was mapped.
   SDL_SetWindowPosition(w->sdl.get(), w->pos.x, w->pos.y);
@@ -314,6 +318,7 @@ namespace {
 // Pixels of the window itself of `size` (device pixels), where there are such.
 Bitmap* devicePixels(SdlBackend::State& s, WindowId id, SdlWindow* w, Size size, bool& fresh) {
   realize(s, id, *w);
+  if (w->wlFrame) return nullptr;  // composed apart, then copied into our buffers
   // On X, memory shared with the server, of the form's size.
   if (w->x.window && !w->sharedRefused) {
     if (!w->shared || w->shared->size() != size) {
@@ -496,6 +501,7 @@ void presentScaled(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap
           shown.push_back(d.offset(at.x, at.y));
     }
   }
+  if (waylandPresent(s, w, device, shown, {})) return;
   if (w.shared && &device == &w.shared->pixels()) presentShared(w, shown, {});
   else presentSurface(s, id, w, device, shown, {});
 }
@@ -509,6 +515,7 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
   SdlWindow* w = s_->find(id);
   if (!w) return;
   if (w->scale != 1) presentScaled(*s_, id, *w, frame, dirty, layers);
+  else if (waylandPresent(*s_, *w, frame, dirty, layers)) return;
   else if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
   else presentSurface(*s_, id, *w, frame, dirty, layers);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The real platform: SDL2 windows with a software frame, X11 window shapes and interactive
-// moves. No SDL or X11 header leaks out of this folder.
+// moves, on Wayland our own buffers and input regions (wayland_*.cpp). No SDL, X11 or Wayland
+// header leaks out of this folder.
 #include <memory>
 
 #include "toolkit/backend.h"
@@ -47,7 +48,8 @@ class SdlBackend : public Backend {
   void setFullScreen(WindowId id, bool on) override;
   GlyphSource& glyphs() override;  // sdl_glyphs.cpp
 
-  // False where the display cannot cut a window to a shape (no SHAPE extension, not X11):
+  // False where the display cannot cut a window to a shape (no SHAPE extension on X11, no
+  // shared memory on Wayland, another video driver):
   // windows then stay plain rectangles and the caller paints the cut-away part itself.
   bool shapeSupported() const override;
 

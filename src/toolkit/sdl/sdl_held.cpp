@@ -39,7 +39,16 @@ bool sdl_detail::queryPointer(SdlBackend::State& s, Point& root, unsigned& butto
     buttons = p.buttons;
     return true;
   }
-  const Uint32 mask = SDL_GetGlobalMouseState(&root.x, &root.y);
+  Uint32 mask = 0;
+  if (s.wayland) {
+    // Wayland tells no client where the pointer is on the screen: only where it is over the
+    // window under it, whose place we keep.
+    mask = SDL_GetMouseState(&root.x, &root.y);
+    for (const auto& [id, w] : s.windows)
+      if (w.sdl && w.sdl.get() == SDL_GetMouseFocus()) root = {w.pos.x + root.x, w.pos.y + root.y};
+  } else {
+    mask = SDL_GetGlobalMouseState(&root.x, &root.y);
+  }
   buttons = 0;
   for (unsigned n = 1; n <= 5; ++n)
     if (mask & SDL_BUTTON(n)) buttons |= 1u << n;
@@ -47,7 +56,8 @@ bool sdl_detail::queryPointer(SdlBackend::State& s, Point& root, unsigned& butto
 }
 
 bool sdl_detail::heldNeedsPolling(const SdlBackend::State& s) {
-  if (!s.held.any() || s.move.active || s.move.awaitingRelease) return false;
+  // A Wayland compositor sends a drag's moves and release to the window that took the press.
+  if (!s.held.any() || s.move.active || s.move.awaitingRelease || s.wayland) return false;
   auto it = s.windows.find(s.held.window);
   return it != s.windows.end() && !sdlCaptures(it->second);
 }

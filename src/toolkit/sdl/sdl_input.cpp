@@ -91,8 +91,9 @@ void windowEvent(SdlBackend::State& s, const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MOVED:
       // Only a window manager moves windows behind our back; without one these reports can
-      // trail our own SDL_SetWindowPosition calls.
-      if (s.wmPresent) s.find(id)->pos = {e.data1, e.data2};
+      // trail our own SDL_SetWindowPosition calls. On Wayland SDL reports the origin of the
+      // output the window entered: all we learn of its place, and enough to find its output.
+      if (s.wmPresent || s.wayland) s.find(id)->pos = {e.data1, e.data2};
       s.find(id)->placedSinceMotion = true;
       break;
     default:

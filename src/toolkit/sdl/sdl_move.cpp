@@ -40,6 +40,7 @@ void finish(SdlBackend::State& s, SdlWindow& w, Point root) {
 }  // namespace
 
 void sdl_detail::stepMove(SdlBackend::State& s) {
+  waylandStrayPress(s);
   MoveState& m = s.move;
   if (!m.active) {
     if (m.awaitingRelease && SDL_GetTicks64() - m.endedAt > kReleaseGraceMs)
@@ -47,6 +48,14 @@ void sdl_detail::stepMove(SdlBackend::State& s) {
     return;
   }
   SdlWindow* w = s.find(m.window);
+  if (w && w->wlFrame && m.viaWm) {
+    // The compositor moves it and keeps the release: no button state to watch.
+    if (waylandMoveEnded(s, *w)) {
+      m.releaseSeen = true;
+      finish(s, *w, {});
+    }
+    return;
+  }
   Point root;
   bool down = false;
   if (!w || !pointer(s, root, down)) {
@@ -81,6 +90,8 @@ void SdlBackend::beginSystemMove(WindowId id) {
     m.button = s_->pressButton;
     m.pressRoot = {m.startPos.x + s_->pressPos.x, m.startPos.y + s_->pressPos.y};
   }
+  // On Wayland the compositor moves the window; we only watch for the release.
+  m.viaWm = waylandMove(*s_, *w);
   if (w->x.window) {
     s_->wmPresent = x11::wmSupportsMoveResize(s_->display);
     m.viaWm = s_->wmPresent && x11::wmMoveTrusted(s_->display);

@@ -11,6 +11,7 @@
 
 #include "toolkit/sdl/sdl_backend.h"
 #include "toolkit/sdl/sdl_handles.h"
+#include "toolkit/sdl/wayland_window.h"
 #include "toolkit/sdl/x11_shared_frame.h"
 #include "toolkit/sdl/x11_window.h"
 
@@ -42,7 +43,11 @@ struct SdlWindow {
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
   bool placedSinceMotion = false;
-  x11::Handle x;  // window == 0 when not on X11
+  x11::Handle x;                       // window == 0 when not on X11
+  wl::Handle wl;                       // surface == nullptr when not on Wayland
+  std::unique_ptr<wl::Frame> wlFrame;  // on Wayland: the buffers the window shows
+  Bitmap wlPicture;  // on Wayland: the frame with the layers' parts, whole, for the buffers
+  std::vector<Rect> wlChanged;  // the rectangles of this present, frame's and layers'
 };
 
 // An interactive move, from beginSystemMove until the button is released.
@@ -85,7 +90,8 @@ struct SdlBackend::State {
   void* display = nullptr;
   int scale = 1;             // of the display (sdl_scale.cpp): the cursors' and its bounds'
   bool scaleChosen = false;  // on X11 once the first window told us the display
-  int64_t askSdlAt = 0;      // when SDL is asked for events next even if the display sent nothing
+  std::unique_ptr<wl::Client> wayland;  // on Wayland: our own queue and globals
+  int64_t askSdlAt = 0;  // when SDL is asked for events next even if the display sent nothing
   std::vector<Backend::Watch> watches;  // outside sources the loop sleeps on too
   int64_t watchesPolledAt = INT64_MIN;  // when they were last looked at
   x11::ShapeSupport shape;
@@ -155,6 +161,24 @@ void stepHeld(SdlBackend::State& s);
 bool heldNeedsPolling(const SdlBackend::State& s);
 // The pointer in screen coordinates and the X/SDL button numbers down (bit 1 << n).
 bool queryPointer(SdlBackend::State& s, Point& root, unsigned& buttons);
+// Wayland (wayland_backend.cpp). The video drivers to try, in order: Wayland first only in a
+// Wayland session.
+const char* videoDrivers();
+// The window's Wayland objects and buffers, once SDL made it (the first one opens our client
+// and tells the backend that outlines are cut); after each show, its new role.
+void waylandRealize(SdlBackend::State& s, SdlWindow& w);
+void waylandShown(SdlBackend::State& s, SdlWindow& w);
+// The outline as input region and alpha; the frame into our buffers. False off Wayland.
+bool waylandShape(SdlBackend::State& s, SdlWindow& w);
+bool waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap& frame,
+                    const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers);
+// Hands the move of the window to the compositor; false off Wayland.
+bool waylandMove(SdlBackend::State& s, SdlWindow& w);
+// For a move the compositor runs: true once it is over. SDL never sees its release.
+bool waylandMoveEnded(SdlBackend::State& s, const SdlWindow& w);
+// After such a move: reports the press SDL drops as a second press of a button it believes
+// still held.
+void waylandStrayPress(SdlBackend::State& s);
 // Sleeps on the X connection and the watched descriptors for up to `timeoutMs`; a ready
 // watch is queued as a Ready event. False when the time passed with nothing; `display` tells
 // whether the X connection (or a signal) woke it (sdl_watches.cpp).

@@ -1,0 +1,647 @@
+#!/usr/bin/python3
+"""The real program's window on a Wayland compositor the test starts (sway's headless backend).
+
+    wayland_window_tests.py SCENARIO PROGRAM VIRTUAL_POINTER SKIN_BMP
+
+PROGRAM is the presenter in its release folder; VIRTUAL_POINTER is our pointer client (the
+compositor's virtual pointer protocol); SKIN_BMP is the skin the outline must come from. The
+screen is grim's screenshot of the output, which shows the pointer too; keys come from wtype.
+sway refuses to run as root: as root the test runs it as nobody, in a runtime folder of its own.
+"""
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+SCENARIO, PROGRAM, VPOINTER, SKIN = sys.argv[1:5]
+ASSETS = os.path.dirname(SKIN)
+TITLE = "[KRYLA Artpack #2]"
+SCREEN = (1024, 768)
+BACK = 0x20A040  # the output's background colour
+PREVIEW = (157, 200, 466, 273)
+GFX = (660, 338)
+MINIMIZE = (754, 248)
+SKIN_SPOT = (60, 300)
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+def wait_until(probe, what, timeout=10.0):
+    end = time.monotonic() + timeout
+    while True:
+        got = probe()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def packed(rgb):
+    rgb = rgb.astype(np.uint32)
+    return (rgb[..., 0] << 16) | (rgb[..., 1] << 8) | rgb[..., 2]
+
+
+class Sway:
+    """sway on its headless backend (pixman): 1024x768 outputs side by side, each with a plain
+    background."""
+
+    def __init__(self, outputs=1):
+        if not shutil.which("sway") or not shutil.which("grim"):
+            print("sway or grim missing (scripts/setup.sh --test installs them)")
+            sys.exit(SKIPPED)
+        self.dir = tempfile.mkdtemp(prefix="artpack-sway-")
+        config = os.path.join(self.dir, "config")
+        with open(config, "w") as f:
+            for n in range(outputs):
+                f.write(f"output HEADLESS-{n + 1} resolution {SCREEN[0]}x{SCREEN[1]} position {n * SCREEN[0]} 0 "
+                        f"bg #{BACK:06X} solid_color\n")
+            f.write("default_border none\n"
+                    "focus_follows_mouse no\n")
+        self.layout = (outputs * SCREEN[0], SCREEN[1])
+        os.chmod(config, 0o644)
+        cmd = ["sway", "-c", config]
+        if os.getuid() == 0:
+            os.chown(self.dir, 65534, 65534)
+            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
+               "XDG_RUNTIME_DIR": self.dir, "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_HEADLESS_OUTPUTS": str(outputs)}
+        self.log = open(os.path.join(self.dir, "sway.log"), "w")
+        self.p = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        sockets = wait_until(lambda: [s for s in glob.glob(os.path.join(self.dir, "wayland-*"))
+                                      if not s.endswith(".lock")], "sway's socket")
+        self.ipc = wait_until(lambda: glob.glob(os.path.join(self.dir, "sway-ipc.*.sock")), "sway's IPC")[0]
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, WAYLAND_DISPLAY=os.path.basename(sockets[0]),
+                        SWAYSOCK=self.ipc)
+        self.env.pop("DISPLAY", None)  # nothing to fall back to: the window is Wayland's or none
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def tree(self):
+        out = subprocess.run(["swaymsg", "-t", "get_tree"], env=self.env, capture_output=True,
+                             text=True, check=True).stdout
+        return json.loads(out)
+
+    def windows(self, pid):
+        """The program's shown windows: (name, rect as x, y, w, h, full screen, focused)."""
+        found = []
+
+        def walk(n, ws_visible):
+            if n.get("type") == "workspace":
+                ws_visible = n.get("visible", True)
+            if n.get("pid") == pid and ws_visible and n.get("visible", True):
+                r = n["rect"]
+                found.append((n["name"], (r["x"], r["y"], r["width"], r["height"]),
+                              n.get("fullscreen_mode", 0) != 0, n.get("focused", False)))
+            for c in n.get("nodes", []) + n.get("floating_nodes", []):
+                walk(c, ws_visible)
+        walk(self.tree(), True)
+        return found
+
+    def shot(self):
+        """The output as grim shows it, as packed 0xRRGGBB."""
+        path = os.path.join(self.dir, "shot.png")
+        subprocess.run(["grim", path], env=self.env, check=True)
+        return packed(np.asarray(Image.open(path).convert("RGB")))
+
+    def keys(self, *names):
+        # The first key of a fresh virtual keyboard arrives inside wl_keyboard.enter, where a
+        # client takes it for one already held: a harmless one goes first.
+        # NOTE: SDL 2.26 now and then crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level,
+        # from its wl_keyboard handlers, with text input on) when such a keyboard appears: the
+        # program then ends with -11, which the checks after a key report as such.
+        args = ["wtype", "-k", "Shift_L", "-s", "100"]
+        for n in names:
+            args += ["-k", n, "-s", "50"]
+        subprocess.run(args, env=self.env, check=True)
+
+    def stop(self):
+        self.p.terminate()
+        try:
+            self.p.wait(10)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+        self.log.close()
+        if os.environ.get("ARTPACK_KEEP_SHOTS"):
+            print(f"kept {self.dir}")
+        else:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Pointer:
+    """Our virtual pointer client: each command returns once the compositor has taken it."""
+
+    def __init__(self, sway):
+        self.p = subprocess.Popen([VPOINTER, str(sway.layout[0]), str(sway.layout[1])], env=sway.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        check(self.p.stdout.readline().strip() == "ready", "the virtual pointer did not start")
+        self.at = None
+
+    def send(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+        check(self.p.stdout.readline().strip() == "ok", f"the virtual pointer failed at {line!r}")
+
+    def to(self, x, y):
+        self.send(f"to {x} {y}")
+        self.at = (x, y)
+
+    def by(self, dx, dy):
+        self.send(f"by {dx} {dy}")
+        self.at = (self.at[0] + dx, self.at[1] + dy)
+
+    def click(self, x, y):
+        self.to(x, y)
+        self.send("down")
+        time.sleep(0.05)
+        self.send("up")
+
+    def stop(self):
+        self.p.stdin.close()
+        self.p.wait(5)
+
+
+LIVE = []  # every program started, to stop and to show the stderr of on a failure
+
+
+class Presenter:
+    def __init__(self, sway, extra_env=None):
+        self.sway = sway
+        self.err_path = os.path.join(sway.dir, "program.err")
+        self.err = open(self.err_path, "w")
+        env = dict(sway.env, **(extra_env or {}))
+        self.p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env,
+                                  stdout=subprocess.DEVNULL, stderr=self.err)
+        LIVE.append(self)
+        wait_until(self.main_rect, "the presenter's main window", timeout=20)
+        self.rect = wait_until(self.settled_rect, "the main window to stay in one place")
+
+    def settled_rect(self):
+        """The main window's place once it has kept it for 0.3 s: sway places a floating window
+        again when its first buffers come in."""
+        first = self.main_rect()
+        time.sleep(0.3)
+        return first if first and self.main_rect() == first else None
+
+    def main_rect(self):
+        for name, rect, full, _ in self.sway.windows(self.p.pid):
+            if name == TITLE and rect[2:] == (800, 599) and not full:
+                return rect
+        return None
+
+    def viewer(self):
+        """The full-screen viewer's place, or None."""
+        for name, rect, full, _ in self.sway.windows(self.p.pid):
+            if full and rect[2:] == SCREEN:
+                return rect
+        return None
+
+    def stderr(self):
+        self.err.flush()
+        with open(self.err_path, errors="replace") as f:
+            return f.read()
+
+    def ended(self, timeout):
+        try:
+            return self.p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.p.poll() is None:
+            self.p.terminate()
+            try:
+                self.p.wait(10)
+            except subprocess.TimeoutExpired:
+                self.p.kill()
+        self.err.close()
+
+
+def skin_mask():
+    skin = np.asarray(Image.open(SKIN).convert("RGB"))[:599]
+    return packed(skin) != 0xFF00FF, packed(skin)
+
+
+def cursor_picture(name):
+    """An arrow cursor's opaque pixels: the picture and where it is fully opaque."""
+    rgba = np.asarray(Image.open(os.path.join(ASSETS, name)).convert("RGBA"))
+    return packed(rgba[..., :3]), rgba[..., 3] == 255
+
+
+CURSORS = {"OFF": "cursor_off.png", "ON": "cursor_on.png"}
+
+
+def shown_cursor(sway, at):
+    """Which of our two pointers the screen shows with its hot spot (its top left) at `at`."""
+    shot = sway.shot()
+    x, y = at
+    for name, file in CURSORS.items():
+        pic, opaque = cursor_picture(file)
+        h, w = pic.shape
+        got = shot[y:y + h, x:x + w]
+        if got.shape == pic.shape and (got[opaque] == pic[opaque]).all():
+            return name
+    return "another pointer"
+
+
+def expect_cursor(sway, want, at, where):
+    wait_until(lambda: shown_cursor(sway, at) == want, f"the {want} pointer {where}", timeout=5)
+
+
+def presses_seen(app):
+    """How many button events the program's Wayland connection received (WAYLAND_DEBUG)."""
+    return sum(1 for line in app.stderr().splitlines() if "wl_pointer@" in line and ".button(" in line)
+
+
+# --- scenarios -------------------------------------------------------------------------------
+
+
+def check_quiet(app):
+    """Nothing on stderr reads as an error or as a window left plain."""
+    err = app.stderr()
+    for word in ("ERROR", "error:", "not supported"):
+        check(word not in err, f"stderr says {word!r}: {err!r}")
+
+
+def scenario_shape(sway, pointer):
+    """The window shows the skin and, outside its outline, the background; no error lines."""
+    pointer.to(5, 5)  # off the window: the pointer is in the screenshot
+    app = Presenter(sway)
+    x, y, w, h = app.rect
+    mask, skin = skin_mask()
+    check(not mask.all(), "the outline is a plain rectangle")
+
+    def shows_through():
+        got = sway.shot()[y:y + h, x:x + w]
+        return [got] if (got[~mask] == BACK).all() and (got[:, :48][mask[:, :48]] == skin[:, :48][mask[:, :48]]).all() else None
+    got = wait_until(shows_through, "the background behind every cut-away pixel and the skin inside")[0]
+    check(float((got[mask] == BACK).mean()) < 0.01, "the background shows inside the outline")
+    time.sleep(0.5)
+    check_quiet(app)
+    print(f"window at {app.rect}; {int((~mask).sum())} cut-away pixels show the background")
+
+
+def scenario_input_region(sway, pointer):
+    """Over a cut-away pixel the pointer is not ours and a press never reaches the program; over
+    the skin it is, and a press does."""
+    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    x, y, _, _ = app.rect
+    mask, _ = skin_mask()
+    ys, xs = np.nonzero(~mask[:590])
+    cx, cy = int(xs[len(xs) // 2]), int(ys[len(ys) // 2])
+    pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
+    expect_cursor(sway, "OFF", pointer.at, "over the skin")
+    pointer.to(x + cx, y + cy)
+    expect_cursor(sway, "another pointer", pointer.at, f"over the cut-away pixel {cx},{cy}")
+    before = presses_seen(app)
+    pointer.send("down")
+    pointer.send("up")
+    time.sleep(0.5)
+    check(presses_seen(app) == before, f"a press on the cut-away pixel {cx},{cy} reached the program")
+    check(app.main_rect() == (x, y, 800, 599), "the window moved")
+    # The same press on the skin does reach it: what is counted is what a press sends.
+    pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
+    pointer.send("down")
+    pointer.send("up")
+    wait_until(lambda: presses_seen(app) >= before + 2, "the press on the skin in the program's log")
+
+
+def near(rect, want):
+    """The window at `want`, give or take a pixel: the compositor keeps the pointer in fractions
+    of a pixel (an absolute move lands half a pixel off), and a window in whole ones."""
+    return rect is not None and rect[2:] == want[2:] and all(abs(a - b) <= 1 for a, b in zip(rect[:2], want[:2]))
+
+
+def scenario_drag(sway, pointer):
+    """A drag on the skin moves the window by the pointer's offset; one on the preview does not."""
+    app = Presenter(sway)
+    x0, y0, _, _ = app.rect
+    pointer.to(x0 + SKIN_SPOT[0], y0 + SKIN_SPOT[1])
+    time.sleep(0.3)
+    pointer.send("down")
+    time.sleep(0.2)  # as a hand would: the compositor's move starts from where the pointer is
+    total = (0, 0)
+    for step in [(10, 6), (10, 6), (10, 6), (10, 7)]:
+        pointer.by(*step)
+        total = (total[0] + step[0], total[1] + step[1])
+        time.sleep(0.05)
+    pointer.send("up")
+    want = (x0 + total[0], y0 + total[1], 800, 599)
+    wait_until(lambda: near(app.main_rect(), want), f"the window at {want} (from {app.rect})")
+    time.sleep(0.3)
+    check(near(app.main_rect(), want), f"the window moved on after the release, to {app.main_rect()}")
+    # Dragging again works: the program is not left believing the button held.
+    x1, y1 = app.main_rect()[:2]
+    pointer.to(x1 + SKIN_SPOT[0], y1 + SKIN_SPOT[1])
+    pointer.send("down")
+    time.sleep(0.2)
+    for step in [(-20, -10), (-20, -10)]:
+        pointer.by(*step)
+        time.sleep(0.05)
+    pointer.send("up")
+    want2 = (x1 - 40, y1 - 20, 800, 599)
+    wait_until(lambda: near(app.main_rect(), want2), f"the window at {want2} after a second drag")
+    want2 = app.main_rect()
+    # On the preview: nothing moves.
+    pointer.to(want2[0] + PREVIEW[0] + 200, want2[1] + PREVIEW[1] + 100)
+    pointer.send("down")
+    pointer.by(15, 10)
+    pointer.by(15, 10)
+    pointer.send("up")
+    time.sleep(0.5)
+    check(app.main_rect() == want2, f"a drag on the preview moved the window to {app.main_rect()}")
+
+
+def open_viewer(app, pointer):
+    x, y, _, _ = app.rect
+    pointer.click(x + GFX[0], y + GFX[1])  # the first picture goes into the preview
+    time.sleep(0.5)
+    pointer.click(x + PREVIEW[0] + 150, y + PREVIEW[1] + 100)
+    try:
+        return wait_until(app.viewer, "the picture viewer, full screen")
+    except Failure as e:
+        raise Failure(f"{e}; the program's windows: {app.sway.windows(app.p.pid)}")
+
+
+def scenario_viewer(sway, pointer):
+    """GFX and a click on the preview show a viewer over the whole output; Esc closes it, Esc
+    again ends the program with status 0."""
+    app = Presenter(sway)
+    open_viewer(app, pointer)
+    pointer.to(300, 400)
+
+    def covers():
+        shot = sway.shot()
+        return [shot] if not (shot == BACK).any() else None
+    shot = wait_until(covers, "the viewer covering the output (no background left)")[0]
+    Image.fromarray(np.dstack([(shot >> 16) & 255, (shot >> 8) & 255, shot & 255]).astype(np.uint8)).save(
+        os.path.join(sway.dir, "viewer.png"))
+    wait_until(lambda: any(full and focused for _, _, full, focused in sway.windows(app.p.pid)),
+               "the viewer holding the keyboard focus")
+    sway.keys("Escape")
+    wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")
+    wait_until(lambda: (sway.shot() == BACK).any(), "the background again around the main window")
+    status = app.ended(0.5)
+    check(status is None, f"the program ended with {status} after the first Esc")
+    sway.keys("Escape")
+    status = app.ended(10)
+    check(status == 0, f"the program ended with {status} after the second Esc")
+    # The keyboard (wtype's) came with a keymap: xkbcommon has read the compose table by now.
+    check_quiet(app)
+
+
+def scenario_second_output(sway, pointer):
+    """With two outputs, the viewer covers the one that holds the main window: first where it
+    opened, then where a drag took it."""
+    app = Presenter(sway)  # on the output under the pointer: the first
+    x, y, _, _ = app.rect
+    check(x < SCREEN[0], f"the main window opened at {app.rect}, not on the first output")
+    check(open_viewer(app, pointer)[:2] == (0, 0), f"the viewer at {app.viewer()}, not on the first output")
+    sway.keys("Escape")
+    wait_until(lambda: app.viewer() is None, "the viewer closed")
+    app.rect = wait_until(app.main_rect, "the main window shown again")
+    # Drag it over to the second output, whole (a step more than needed: the compositor's move
+    # starts where the pointer is when the program asks for it).
+    pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
+    time.sleep(0.3)
+    pointer.send("down")
+    time.sleep(0.3)
+    for _ in range(11):
+        pointer.by(SCREEN[0] // 10, 0)
+        time.sleep(0.05)
+    pointer.send("up")
+    app.rect = wait_until(lambda: (r := app.main_rect()) and r[0] >= SCREEN[0] and r, "the main window on the second output")
+    time.sleep(0.5)
+    got = open_viewer(app, pointer)
+    check(got[:2] == (SCREEN[0], 0), f"the viewer at {got}, not on the second output (main window at {app.rect})")
+
+
+def scenario_pointers(sway, pointer):
+    """Each place shows its own pointer: the skin OFF, the preview with a picture ON, the
+    viewer's picture OFF, and the preview ON again after the viewer closed."""
+    app = Presenter(sway)
+    x, y, _, _ = app.rect
+    pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
+    expect_cursor(sway, "OFF", pointer.at, "over the skin")
+    pointer.click(x + GFX[0], y + GFX[1])
+    time.sleep(0.5)
+    spot = (x + PREVIEW[0] + 150, y + PREVIEW[1] + 100)
+    pointer.to(*spot)
+    expect_cursor(sway, "ON", pointer.at, "over the preview with a picture")
+    pointer.click(*spot)
+    wait_until(app.viewer, "the picture viewer")
+    pointer.to(300, 400)
+    expect_cursor(sway, "OFF", pointer.at, "over the viewer's picture")
+    sway.keys("Escape")
+    wait_until(lambda: app.viewer() is None, "the viewer closed")
+    # sway sends no pointer enter to a window that shows again under a resting pointer.
+    wait_until(app.main_rect, "the main window shown again")
+    pointer.to(spot[0] + 5, spot[1] + 5)
+    expect_cursor(sway, "ON", pointer.at, "over the preview after the viewer closed")
+
+
+def scenario_minimize(sway, pointer):
+    """The minimise button asks the compositor to minimise the window (sway keeps no minimised
+    windows, so what is checked is the request on the program's connection)."""
+    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    x, y, _, _ = app.rect
+    check("set_minimized" not in app.stderr(), "minimised before the click")
+    pointer.click(x + MINIMIZE[0], y + MINIMIZE[1])
+    wait_until(lambda: "xdg_toplevel@" in app.stderr() and ".set_minimized()" in app.stderr(),
+               "xdg_toplevel.set_minimized on the program's connection")
+    check(app.ended(0.3) is None, "the program ended")
+
+
+def commits_by_damage(log):
+    """From a WAYLAND_DEBUG log: for each surface commit, the pixels damaged since that
+    surface's last commit (overlaps counted twice) and whether one rectangle covers 800x599."""
+    import re
+    pending = {}
+    commits = []
+    damage = re.compile(r"-> (wl_surface@\d+)\.damage(?:_buffer)?\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+    commit = re.compile(r"-> (wl_surface@\d+)\.commit\(\)")
+    for line in log.splitlines():
+        if m := damage.search(line):
+            w, h = int(m.group(4)), int(m.group(5))
+            area, whole = pending.get(m.group(1), (0, False))
+            pending[m.group(1)] = (area + w * h, whole or (w >= 800 and h >= 599))
+        elif m := commit.search(line):
+            commits.append(pending.pop(m.group(1), (0, False)))
+    return commits
+
+
+def scenario_damage(sway, pointer):
+    """At rest (the credits screen runs in the preview), frames damage what changed, not the
+    whole window: only the window's first frames (and base buffer) cover all of it."""
+    pointer.to(5, 5)
+    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    time.sleep(0.5)
+    start = len(app.stderr())
+    time.sleep(3)
+    commits = [c for c in commits_by_damage(app.stderr()[start:]) if c[0]]
+    whole = sum(1 for _, w in commits if w)
+    mean = sum(a for a, _ in commits) / max(1, len(commits))
+    print(f"{len(commits)} commits with damage, {whole} of them the whole window, "
+          f"{mean:.0f} pixels damaged a commit on average (the window has {800 * 599})")
+    check(len(commits) > 50, f"only {len(commits)} frames in 3 s")
+    check(whole <= 2, f"{whole} commits damaged the whole window")
+
+
+def run_briefly(env):
+    """Starts the program and gives it 5 s to fail: (status or None, stderr)."""
+    p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    try:
+        _, err = p.communicate(timeout=5)
+        return p.returncode, err
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None, p.communicate()[1]
+
+
+def scenario_drivers(sway, pointer):
+    """Where no display can be had the program's own word comes first; SDL_VIDEODRIVER wins."""
+    base = {k: v for k, v in sway.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+    cases = [
+        ("no display at all", base),
+        ("a compositor's name but no XDG_RUNTIME_DIR to find it in",
+         dict(base, WAYLAND_DISPLAY=sway.env["WAYLAND_DISPLAY"])),
+        ("SDL_VIDEODRIVER=x11 in a Wayland session without X", dict(sway.env, SDL_VIDEODRIVER="x11")),
+    ]
+    for what, env in cases:
+        status, err = run_briefly(env)
+        check(status not in (0, None), f"{what}: exit status {status}")
+        first = err.splitlines()[0] if err else ""
+        check(first.startswith("kryla-artpack: no display"), f"{what}: stderr starts {first!r}: {err!r}")
+        print(f"{what}: {status}, {first}")
+
+
+def scenario_prefers_wayland(sway, pointer):
+    """In a Wayland session with an X server beside it (run under xvfb-run), the window is the
+    compositor's; SDL_VIDEODRIVER=x11 still takes X."""
+    check(bool(os.environ.get("DISPLAY")), "no X server beside the compositor (run under xvfb-run)")
+    env = dict(sway.env, DISPLAY=os.environ["DISPLAY"])
+    Presenter(sway, {"DISPLAY": os.environ["DISPLAY"]})
+    env["SDL_VIDEODRIVER"] = "x11"
+    status, err = run_briefly(env)
+    check(status is None, f"with SDL_VIDEODRIVER=x11 the program ended ({status}): {err!r}")
+
+
+class Weston:
+    """weston on its headless backend, run as nobody where we are root, like sway."""
+
+    def __init__(self):
+        if not shutil.which("weston"):
+            print("weston missing (scripts/setup.sh --test installs it)")
+            sys.exit(SKIPPED)
+        self.dir = tempfile.mkdtemp(prefix="artpack-weston-")
+        cmd = ["weston", "--backend=headless-backend.so", "--socket=artpack-0",
+               f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"]
+        if os.getuid() == 0:
+            os.chown(self.dir, 65534, 65534)
+            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir, "XDG_RUNTIME_DIR": self.dir}
+        self.log = open(os.path.join(self.dir, "weston.log"), "w")
+        self.p = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_until(lambda: os.path.exists(os.path.join(self.dir, "artpack-0")), "weston's socket")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, WAYLAND_DISPLAY="artpack-0",
+                        WAYLAND_DEBUG="client")
+        self.env.pop("DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def stop(self):
+        self.p.terminate()
+        try:
+            self.p.wait(10)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def weston_main():
+    """The window on weston: it shows a buffer of ours and sets its input region. weston 10's
+    headless backend offers no wl_seat, and SDL 2.26's Wayland driver then crashes in SDL_Init
+    (SIGSEGV right after its registry round trip, a bare SDL window alike): there the test
+    skips, saying so, until a weston with a seat or an SDL that copes is installed."""
+    weston = Weston()
+    try:
+        p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=weston.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            _, err = p.communicate(timeout=4)
+        except subprocess.TimeoutExpired:
+            p.terminate()
+            _, err = p.communicate()
+        globals_seen = {line.split('"')[1] for line in err.splitlines() if "wl_registry@" in line and ".global(" in line}
+        if "wl_seat" not in globals_seen:
+            print(f"skipped: weston's headless backend offers no wl_seat (status {p.returncode}; "
+                  "SDL 2.26's Wayland driver crashes without one)")
+            return SKIPPED
+        check("wl_surface@" in err and ".attach(wl_buffer@" in err, "no buffer of ours attached on weston")
+        check(".set_input_region(wl_region@" in err, "no input region set on weston")
+        print("weston: ok")
+        return 0
+    except Failure as e:
+        print(f"weston: FAILED: {e}")
+        return 1
+    finally:
+        weston.stop()
+
+
+SCENARIOS = {
+    "drivers": scenario_drivers,
+    "prefers_wayland": scenario_prefers_wayland,
+    "shape": scenario_shape,
+    "input_region": scenario_input_region,
+    "drag": scenario_drag,
+    "viewer": scenario_viewer,
+    "pointers": scenario_pointers,
+    "minimize": scenario_minimize,
+    "damage": scenario_damage,
+    "second_output": scenario_second_output,
+}
+
+
+def main():
+    if SCENARIO == "shape_weston":
+        return weston_main()
+    sway = Sway(outputs=2 if SCENARIO == "second_output" else 1)
+    pointer = None
+    try:
+        pointer = Pointer(sway)
+        SCENARIOS[SCENARIO](sway, pointer)
+        print(f"{SCENARIO}: ok")
+        return 0
+    except Failure as e:
+        print(f"{SCENARIO}: FAILED: {e}")
+        for app in LIVE:
+            print("program stderr:", app.stderr()[-2000:])
+        return 1
+    finally:
+        try:
+            for app in LIVE:
+                app.stop()
+            if pointer:
+                pointer.stop()
+        finally:
+            sway.stop()  # whatever else failed: no compositor is left behind
+
+
+if __name__ == "__main__":
+    sys.exit(main())
