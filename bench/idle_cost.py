@@ -30,6 +30,11 @@ Ratios are against the anchor measured in the same run. Usage:
 With --scale N every screen, window and click is N times the size, and the program, the anchor
 and the floor all run at ARTPACK_SCALE=N: each draws the same device pixels as at scale 1 N
 times over.
+With --wayland both run on a headless sway (tests/wayland/headless_sway.py) instead of Xvfb:
+the anchor through SDL's Wayland driver and its window surface, the program on its own Wayland
+path; the compositor's CPU stands where Xvfb's does, the pointer is our virtual pointer
+(build/tests/wayland/virtual_pointer) and the windows are placed with swaymsg. The start-up
+probe and the upload floor read and draw on X and are left out there.
 """
 import argparse
 import re
@@ -42,6 +47,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "wayland"))
+import headless_sway  # noqa: E402
 SCALE = 1  # --scale: device pixels per logical pixel; the sizes below are multiplied in set_scale
 SCREEN = (1024, 768)
 MAIN = (800, 599)
@@ -107,16 +114,108 @@ def split_audio(per_name):
     return sum(per_name.values()) - audio, audio
 
 
-def start_xvfb(screen=None):
-    screen = screen or SCREEN
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
-         "-br", "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        display = ":" + f.readline().strip()
-    return xvfb, display
+class Xvfb:
+    """An Xvfb of `screen` (black root); windows are placed by their own arguments, centred
+    otherwise, and the pointer comes from xdotool."""
+    name = "Xvfb"
+
+    def __init__(self, screen, build):
+        self.screen = screen
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
+             "-br", "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+                        XDG_RUNTIME_DIR=tempfile.mkdtemp(), ARTPACK_SCALE=str(SCALE))
+        self.anchor_env = self.env
+
+    def describe(self):
+        return f"Xvfb {self.screen[0]}x{self.screen[1]}x24"
+
+    def main_origin(self, proc, at=None):
+        if at:
+            return at
+        return (self.screen[0] - MAIN[0]) // 2, (self.screen[1] - MAIN[1]) // 2
+
+    def place(self, proc, at):
+        pass  # the anchor and the floor take their place as arguments; the program is centred
+
+    def click(self, proc, point, at=None):
+        x0, y0 = self.main_origin(proc, at)
+        subprocess.run(["xdotool", "mousemove", str(x0 + point[0]), str(y0 + point[1]), "click", "1"],
+                       env=self.env, check=True)
+
+    def park_pointer(self):
+        """The pointer to a screen corner, off both windows, as a user watching leaves it. Xvfb
+        draws the pointer itself: under a pointer that sits over the animation it would take
+        the pointer off and put it back on every frame, which measures the pointer's picture
+        (ours differs from the anchor's) rather than the drawing, and no display with a
+        hardware pointer does that."""
+        subprocess.run(["xdotool", "mousemove", "0", str(self.screen[1] - 1)], env=self.env, check=True)
+
+    def stop(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Sway:
+    """A headless sway with one output of `screen` (as the Wayland window tests start it). The
+    anchor gets SDL's Wayland driver; the program finds WAYLAND_DISPLAY alone and takes its own
+    path. Windows are placed with swaymsg and found in sway's tree; the pointer is our virtual
+    pointer, which sway draws into the output like Xvfb does."""
+    name = "sway"
+
+    def __init__(self, screen, build):
+        self.screen = screen
+        # The anchor's window would be tiled over the whole output: it floats at its own size,
+        # as the program's windows do.
+        self.sway = headless_sway.Sway(screen=screen, back=0,
+                                       config=['for_window [title="^anchor$"] floating enable'])
+        self.server = self.sway.p
+        self.env = dict(self.sway.env, SDL_AUDIODRIVER="dummy", ARTPACK_SCALE=str(SCALE))
+        # SDL 2.26's Wayland driver has no framebuffer of its own: the window surface is only
+        # had through a renderer, which the anchor's hint (no acceleration) refuses; the
+        # environment's word overrides it.
+        self.anchor_env = dict(self.env, SDL_VIDEODRIVER="wayland", SDL_FRAMEBUFFER_ACCELERATION="1")
+        self.pointer = headless_sway.Pointer(self.sway, os.path.join(build, "tests/wayland/virtual_pointer"))
+
+    def describe(self):
+        return f"sway headless {self.screen[0]}x{self.screen[1]}, pixman"
+
+    def window_rect(self, proc):
+        """The process's window of the main window's size, once sway shows it."""
+        def found():
+            for _, rect, _, _ in self.sway.windows(proc.pid):
+                if tuple(rect[2:]) == MAIN:
+                    return rect
+            return None
+        return headless_sway.wait_until(found, f"a {MAIN[0]}x{MAIN[1]} window of {proc.args[0]}", timeout=20)
+
+    def main_origin(self, proc, at=None):
+        return tuple(self.window_rect(proc)[:2])
+
+    def place(self, proc, at):
+        self.window_rect(proc)
+        self.sway.command(f"[pid={proc.pid}] move absolute position {at[0]} {at[1]}")
+        headless_sway.wait_until(lambda: tuple(self.window_rect(proc)[:2]) == tuple(at),
+                                 f"{proc.args[0]} at {at}")
+
+    def click(self, proc, point, at=None):
+        x0, y0 = self.main_origin(proc)
+        self.pointer.click(x0 + point[0], y0 + point[1])
+
+    def park_pointer(self):
+        """As on Xvfb: the pointer in a screen corner, off both windows."""
+        self.pointer.to(0, self.screen[1] - 1)
+
+    def stop(self):
+        try:
+            self.pointer.stop()
+        finally:
+            self.sway.stop()
 
 
 def first_frame(probe, cmd, cwd, env):
@@ -128,25 +227,8 @@ def first_frame(probe, cmd, cwd, env):
     raise RuntimeError(f"no first frame for {cmd}: {out.stderr.strip()}")
 
 
-def click(env, point, screen=None):
-    screen = screen or SCREEN
-    x = (screen[0] - MAIN[0]) // 2 + point[0]
-    y = (screen[1] - MAIN[1]) // 2 + point[1]
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
-
-
-def park_pointer(env, screen=None):
-    """The pointer to a screen corner, off both windows, as a user watching leaves it. Xvfb
-    draws the pointer itself: under a pointer that sits over the animation it would take the
-    pointer off and put it back on every frame, which measures the pointer's picture (ours
-    differs from the anchor's) rather than the drawing, and no display with a hardware pointer
-    does that."""
-    screen = screen or SCREEN
-    subprocess.run(["xdotool", "mousemove", "0", str(screen[1] - 1)], env=env, check=True)
-
-
-def take_turns(procs, who_takes_turns, xvfb, slice_s, slices):
-    """({name: (mean main-thread CPU, mean Xvfb CPU)}, {name: [CPU of each turn]}): the named
+def take_turns(procs, who_takes_turns, server, slice_s, slices):
+    """({name: (mean main-thread CPU, mean server CPU)}, {name: [CPU of each turn]}): the named
     processes take `slices` turns each, every other one stopped meanwhile."""
     sums = {k: [0.0, 0.0] for k in who_takes_turns}
     turns = {k: [] for k in who_takes_turns}
@@ -158,44 +240,48 @@ def take_turns(procs, who_takes_turns, xvfb, slice_s, slices):
                     os.kill(p.pid, signal.SIGSTOP)
             os.kill(procs[who].pid, signal.SIGCONT)
             time.sleep(0.25)  # the first frames after the stop are not measured
-            m = cpu_over([procs[who].pid, xvfb.pid], slice_s)
+            m = cpu_over([procs[who].pid, server.pid], slice_s)
             main_cpu, _ = split_audio(m[procs[who].pid])
             sums[who][0] += main_cpu / slices
-            sums[who][1] += sum(m[xvfb.pid].values()) / slices
+            sums[who][1] += sum(m[server.pid].values()) / slices
             turns[who].append(main_cpu)
     return sums, turns
 
 
-def interleaved(anchor, program, floor, prog_dir, slice_s, slices):
+def interleaved(Display, build, anchor, program, floor, prog_dir, slice_s, slices):
     """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor,
     lowest and highest ratio of the four quarters of the turns, program / floor or None)} for
     the rest and picture states, the program and the anchor taking turns slice by slice (see
     the top); in the picture state the program then takes half as many turns with the upload
-    floor."""
-    xvfb, display = start_xvfb(WIDE)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               XDG_RUNTIME_DIR=tempfile.mkdtemp(), ARTPACK_SCALE=str(SCALE))
-    procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir, env=env),
-             "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL),
-             "floor": subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)}
+    floor (floor None: none, on a display it cannot draw on)."""
+    display = Display(WIDE, build)
+    env = display.env
+    procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir,
+                                        env=display.anchor_env),
+             "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)}
+    if floor:
+        procs["floor"] = subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)
     out = {}
     try:
         time.sleep(3)
+        display.place(procs["anchor"], WIDE_ANCHOR_AT)
+        display.place(procs["program"], ((WIDE[0] - MAIN[0]) // 2, (WIDE[1] - MAIN[1]) // 2))
         for state, action in (("rest", None), ("picture in preview", GFX_BUTTON)):
             for p in procs.values():
                 os.kill(p.pid, signal.SIGCONT)
             if action:
-                click(env, action, WIDE)
+                display.click(procs["program"], action)
                 time.sleep(2)
-            park_pointer(env, WIDE)
-            sums, turns = take_turns(procs, ("anchor", "program"), xvfb, slice_s, slices)
+            display.park_pointer()
+            sums, turns = take_turns(procs, ("anchor", "program"), display.server, slice_s, slices)
             # The ratio in each quarter of the turns: how far one run's figure can be trusted.
             q = max(1, slices // 4)
             quarters = [sum(turns["program"][i:i + q]) / sum(turns["anchor"][i:i + q])
                         for i in range(0, slices - q + 1, q)]
             over_floor = None
-            if action:
-                with_floor, _ = take_turns(procs, ("program", "floor"), xvfb, slice_s, max(1, slices // 2))
+            if action and floor:
+                with_floor, _ = take_turns(procs, ("program", "floor"), display.server, slice_s,
+                                           max(1, slices // 2))
                 over_floor = with_floor["program"][0] / with_floor["floor"][0]
             out[state] = (sums["program"][0] / sums["anchor"][0], sums["program"][1] / sums["anchor"][1],
                           sums["program"][0], sums["anchor"][0], min(quarters), max(quarters), over_floor)
@@ -204,8 +290,7 @@ def interleaved(anchor, program, floor, prog_dir, slice_s, slices):
             os.kill(p.pid, signal.SIGCONT)
             p.terminate()
             p.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        display.stop()
     return out
 
 
@@ -241,7 +326,10 @@ def main():
     ap.add_argument("--slices", type=int, default=24, help="interleaved turns per side and state")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
     ap.add_argument("--scale", type=int, default=1, help="device pixels per pixel (ARTPACK_SCALE)")
+    ap.add_argument("--wayland", action="store_true",
+                    help="on a headless sway instead of Xvfb (no start-up or upload floor figures)")
     a = ap.parse_args()
+    Display = Sway if a.wayland else Xvfb
     set_scale(a.scale)
     build = os.path.abspath(a.build)
     program = os.path.abspath(a.program or os.path.join(build, "release/kryla-artpack"))
@@ -250,14 +338,15 @@ def main():
     floor = os.path.join(build, "bench/desktop/upload_floor")
     prog_dir = os.path.dirname(program)
 
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               XDG_RUNTIME_DIR=tempfile.mkdtemp(), ARTPACK_SCALE=str(SCALE))
+    display = Display(SCREEN, build)
+    env = display.env
+    server = display.server
     rows = []
     try:
-        # exec -> first visible frame, alternating so that both see the same machine.
+        # exec -> first visible frame, alternating so that both see the same machine. The
+        # probe reads the X screen: not on Wayland.
         starts = {"anchor": [], "program": []}
-        for _ in range(a.startups):
+        for _ in range(0 if a.wayland else a.startups):
             starts["anchor"].append(first_frame(probe, [anchor], prog_dir, env))
             starts["program"].append(first_frame(probe, [program], prog_dir, env))
             time.sleep(0.3)
@@ -269,12 +358,12 @@ def main():
         share = a.seconds / a.rounds
 
         def measure_anchor():
-            proc = subprocess.Popen([anchor], cwd=prog_dir, env=env)
+            proc = subprocess.Popen([anchor], cwd=prog_dir, env=display.anchor_env)
             time.sleep(2)
-            park_pointer(env)
-            m = cpu_over([proc.pid, xvfb.pid], share / 2)
+            display.park_pointer()
+            m = cpu_over([proc.pid, server.pid], share / 2)
             proc.terminate(); proc.wait()
-            return sum(m[proc.pid].values()), sum(m[xvfb.pid].values())
+            return sum(m[proc.pid].values()), sum(m[server.pid].values())
 
         states = ("rest", "picture in preview", "full-screen viewer")
         actions = (None, GFX_BUTTON, PREVIEW)
@@ -286,12 +375,12 @@ def main():
             measured = {}
             for state, action in zip(states, actions):
                 if action:
-                    click(env, action)
+                    display.click(proc, action)
                     time.sleep(2)
-                park_pointer(env)
-                m = cpu_over([proc.pid, xvfb.pid], share)
+                display.park_pointer()
+                m = cpu_over([proc.pid, server.pid], share)
                 main_cpu, audio_cpu = split_audio(m[proc.pid])
-                measured[state] = (main_cpu, audio_cpu, sum(m[xvfb.pid].values()))
+                measured[state] = (main_cpu, audio_cpu, sum(m[server.pid].values()))
             proc.terminate(); proc.wait()
             after = measure_anchor()
             per_round.append(((before[0] + after[0]) / 2, (before[1] + after[1]) / 2, measured))
@@ -306,33 +395,37 @@ def main():
                          med(r[2][state][2] for r in per_round),
                          med(r[2][state][2] / r[1] for r in per_round)))
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        display.stop()
 
-    turns = interleaved(anchor, program, floor, prog_dir, a.slice, a.slices)
+    turns = interleaved(Display, build, anchor, program, None if a.wayland else floor, prog_dir,
+                        a.slice, a.slices)
     audio_bench = audio_bench_percent(build)
     identical, identity_line = frame_identity(build, env)
 
     print(f"CPU % of one core over {a.seconds:.0f} s per state in {a.rounds} rounds, medians "
-          f"(Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio, scale {SCALE})")
-    print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{'Xvfb':>8}{'/anchor':>9}")
+          f"({display.describe()}, dummy audio, scale {SCALE})")
+    print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{Display.name:>8}{'/anchor':>9}")
     print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
     for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:
         print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
-    print(f"interleaved, {a.slices} turns of {a.slice:g} s each side (Xvfb {WIDE[0]}x{WIDE[1]}x24, both windows shown):")
-    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{'Xvfb /anchor':>14}")
+    wide = Display.describe(argparse.Namespace(screen=WIDE))
+    print(f"interleaved, {a.slices} turns of {a.slice:g} s each side ({wide}, both windows shown):")
+    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{Display.name + ' /anchor':>14}")
     for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high, over_floor) in turns.items():
         print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{low:7.2f}-{high:<5.2f}{x_ratio:14.2f}")
         if over_floor is not None:
             print(f"  program / upload floor, {max(1, a.slices // 2)} turns each: {over_floor:.2f}"
                   f" (the floor at about {ratio / over_floor:.2f} of the anchor)")
     print(f"audio_bench (engine, CPU per second of music): {audio_bench:.2f} %")
-    print("exec -> first visible frame, ms (min / median over "
-          f"{a.startups} runs)")
-    a_min, a_med = min(starts["anchor"]), statistics.median(starts["anchor"])
-    p_min, p_med = min(starts["program"]), statistics.median(starts["program"])
-    print(f"  anchor  {a_min:7.1f} / {a_med:7.1f}")
-    print(f"  program {p_min:7.1f} / {p_med:7.1f}   ratio {p_min / a_min:.2f} / {p_med / a_med:.2f}")
+    if starts["anchor"]:
+        print("exec -> first visible frame, ms (min / median over "
+              f"{a.startups} runs)")
+        a_min, a_med = min(starts["anchor"]), statistics.median(starts["anchor"])
+        p_min, p_med = min(starts["program"]), statistics.median(starts["program"])
+        print(f"  anchor  {a_min:7.1f} / {a_med:7.1f}")
+        print(f"  program {p_min:7.1f} / {p_med:7.1f}   ratio {p_min / a_min:.2f} / {p_med / a_med:.2f}")
+    else:
+        print("exec -> first visible frame: not measured (the probe reads the X screen)")
     print(f"frame identity over 1500 frames: {'identical' if identical else 'DIFFERENT'}"
           f" ({identity_line})")
     return 0 if identical else 1
