@@ -177,8 +177,8 @@ class Keyboard:
     wl_keyboard.enter up in its keymap; for a key already held when the keyboard first enters,
     which a fresh wtype keyboard's first key is whenever the compositor sends the enter after
     it, that lookup crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level, from
-    keyboard_handle_enter). A keyboard that is there from the start enters with no key held and
-    goes the way a plugged-in one does."""
+    keyboard_handle_enter). This one is there before the program, so it enters with no key
+    held, and its keymap names its layout, as a plugged-in keyboard's does."""
 
     def __init__(self, sway):
         self.p = subprocess.Popen([VKEYBOARD], env=sway.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
