@@ -26,7 +26,10 @@ program's figure over the floor's is what the program adds. The floor's turns co
 anchor's, so that the program's turns with the anchor are taken exactly as without it.
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
-                             [--slice 1] [--slices 24]
+                             [--slice 1] [--slices 24] [--scale 1]
+With --scale N every screen, window and click is N times the size, and the program, the anchor
+and the floor all run at ARTPACK_SCALE=N: each draws the same device pixels as at scale 1 N
+times over.
 """
 import argparse
 import re
@@ -39,6 +42,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCALE = 1  # --scale: device pixels per logical pixel; the sizes below are multiplied in set_scale
 SCREEN = (1024, 768)
 MAIN = (800, 599)
 # The interleaved measurement's screen: the program centred, the anchor right of it, the
@@ -49,6 +53,16 @@ WIDE_FLOOR_AT = (0, (WIDE[1] - MAIN[1]) // 2)
 # Places on the main window (see src/main/control_table.h): the GFX hot-spot, the preview.
 GFX_BUTTON = (648 + 14, 324 + 12)
 PREVIEW = (157 + 233, 200 + 136)
+
+
+def set_scale(n):
+    """Every size and place above in device pixels at scale n."""
+    global SCALE, SCREEN, MAIN, WIDE, WIDE_ANCHOR_AT, WIDE_FLOOR_AT, GFX_BUTTON, PREVIEW
+    times = lambda p: (p[0] * n, p[1] * n)  # noqa: E731
+    SCALE = n
+    SCREEN, MAIN, WIDE = times(SCREEN), times(MAIN), times(WIDE)
+    WIDE_ANCHOR_AT, WIDE_FLOOR_AT = times(WIDE_ANCHOR_AT), times(WIDE_FLOOR_AT)
+    GFX_BUTTON, PREVIEW = times(GFX_BUTTON), times(PREVIEW)
 
 
 def task_times(pid):
@@ -93,7 +107,8 @@ def split_audio(per_name):
     return sum(per_name.values()) - audio, audio
 
 
-def start_xvfb(screen=SCREEN):
+def start_xvfb(screen=None):
+    screen = screen or SCREEN
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
@@ -113,18 +128,20 @@ def first_frame(probe, cmd, cwd, env):
     raise RuntimeError(f"no first frame for {cmd}: {out.stderr.strip()}")
 
 
-def click(env, point, screen=SCREEN):
+def click(env, point, screen=None):
+    screen = screen or SCREEN
     x = (screen[0] - MAIN[0]) // 2 + point[0]
     y = (screen[1] - MAIN[1]) // 2 + point[1]
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
 
 
-def park_pointer(env, screen=SCREEN):
+def park_pointer(env, screen=None):
     """The pointer to a screen corner, off both windows, as a user watching leaves it. Xvfb
     draws the pointer itself: under a pointer that sits over the animation it would take the
     pointer off and put it back on every frame, which measures the pointer's picture (ours
     differs from the anchor's) rather than the drawing, and no display with a hardware pointer
     does that."""
+    screen = screen or SCREEN
     subprocess.run(["xdotool", "mousemove", "0", str(screen[1] - 1)], env=env, check=True)
 
 
@@ -157,7 +174,7 @@ def interleaved(anchor, program, floor, prog_dir, slice_s, slices):
     floor."""
     xvfb, display = start_xvfb(WIDE)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               XDG_RUNTIME_DIR=tempfile.mkdtemp())
+               XDG_RUNTIME_DIR=tempfile.mkdtemp(), ARTPACK_SCALE=str(SCALE))
     procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir, env=env),
              "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL),
              "floor": subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)}
@@ -223,7 +240,9 @@ def main():
     ap.add_argument("--slice", type=float, default=1.0, help="seconds of one interleaved turn")
     ap.add_argument("--slices", type=int, default=24, help="interleaved turns per side and state")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
+    ap.add_argument("--scale", type=int, default=1, help="device pixels per pixel (ARTPACK_SCALE)")
     a = ap.parse_args()
+    set_scale(a.scale)
     build = os.path.abspath(a.build)
     program = os.path.abspath(a.program or os.path.join(build, "release/kryla-artpack"))
     anchor = os.path.join(build, "bench/desktop/sdl_anchor")
@@ -233,7 +252,7 @@ def main():
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               XDG_RUNTIME_DIR=tempfile.mkdtemp())
+               XDG_RUNTIME_DIR=tempfile.mkdtemp(), ARTPACK_SCALE=str(SCALE))
     rows = []
     try:
         # exec -> first visible frame, alternating so that both see the same machine.
@@ -295,7 +314,7 @@ def main():
     identical, identity_line = frame_identity(build, env)
 
     print(f"CPU % of one core over {a.seconds:.0f} s per state in {a.rounds} rounds, medians "
-          f"(Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio)")
+          f"(Xvfb {SCREEN[0]}x{SCREEN[1]}x24, dummy audio, scale {SCALE})")
     print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{'Xvfb':>8}{'/anchor':>9}")
     print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
     for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:

@@ -24,7 +24,7 @@ PACKAGES=(
 # (libxkbcommon-dev, xkb-data); weston is tried beside sway.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
-  xvfb xauth xdotool x11-utils x11-apps openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick
   openmpt123 mpg123 lame python3 python3-numpy python3-pil libjpeg-turbo-progs
   dpkg-dev build-essential debhelper gdb file git lintian desktop-file-utils appstream
   clang-format clang-tidy

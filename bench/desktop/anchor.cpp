@@ -3,6 +3,7 @@
 // the whole 466 x 273 preview area every 10 ms through the window surface, as a program that
 // redraws without looking at what changed would. No audio. Runs until closed or killed.
 //   sdl_anchor [X Y]   the window's place on the screen (default: centred)
+// ARTPACK_SCALE=N, as the presenter is measured at: every size N times, the same device pixels.
 // Frames missed while the process was stopped are dropped, not drawn in a burst.
 #include <SDL.h>
 
@@ -12,8 +13,14 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 599;
-constexpr SDL_Rect kBox{157, 200, 466, 273};
+int scaleAsked() {
+  const char* s = std::getenv("ARTPACK_SCALE");
+  const int n = s ? std::atoi(s) : 1;
+  return n >= 1 ? n : 1;
+}
+const int kScale = scaleAsked();
+const int kWidth = 800 * kScale, kHeight = 599 * kScale;
+const SDL_Rect kBox{157 * kScale, 200 * kScale, 466 * kScale, 273 * kScale};
 constexpr Uint64 kIntervalMs = 10;
 
 // As cheap as a redraw gets: one colour a row, changing every frame.
@@ -35,8 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "anchor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("anchor", x, y,
-                                        kWidth, kHeight, SDL_WINDOW_BORDERLESS);
+  SDL_Window* window = SDL_CreateWindow("anchor", x, y, kWidth, kHeight, SDL_WINDOW_BORDERLESS);
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface) {
     std::fprintf(stderr, "anchor: %s\n", SDL_GetError());

@@ -5,6 +5,7 @@
 // sets the presenter's cost with a picture shown (the analyser alone moves) beside this one,
 // to show how much of it any client that shows those frames would pay anyway.
 //   upload_floor [X Y]   the window's place on the screen (default: 0 0)
+// ARTPACK_SCALE=N, as the presenter is measured at: every size N times, the same device pixels.
 // Frames missed while the process was stopped are dropped, not drawn in a burst.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -20,8 +21,15 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 599;
-constexpr int kBoxLeft = 634, kBoxTop = 47, kBoxWidth = 129, kBoxHeight = 57;
+int scaleAsked() {
+  const char* s = std::getenv("ARTPACK_SCALE");
+  const int n = s ? std::atoi(s) : 1;
+  return n >= 1 ? n : 1;
+}
+const int kScale = scaleAsked();
+const int kWidth = 800 * kScale, kHeight = 599 * kScale;
+const int kBoxLeft = 634 * kScale, kBoxTop = 47 * kScale, kBoxWidth = 129 * kScale,
+          kBoxHeight = 57 * kScale;
 constexpr int64_t kIntervalMs = 10;
 
 int64_t nowMs() {
@@ -40,7 +48,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int screen = DefaultScreen(d);
-  const Window window = XCreateSimpleWindow(d, RootWindow(d, screen), x, y, kWidth, kHeight, 0, 0, 0);
+  const Window window =
+      XCreateSimpleWindow(d, RootWindow(d, screen), x, y, kWidth, kHeight, 0, 0, 0);
   XShmSegmentInfo shm{};
   shm.shmid = shmget(IPC_PRIVATE, size_t(kWidth) * kHeight * 4, IPC_CREAT | 0600);
   shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
@@ -74,7 +83,8 @@ int main(int argc, char** argv) {
     if (next <= now) next = now + kIntervalMs;  // after a stall
     ++frame;
     for (int row = kBoxTop; row < kBoxTop + kBoxHeight; ++row)
-      std::fill_n(pixels + size_t(row) * kWidth + kBoxLeft, kBoxWidth, frame * 0x010101u + uint32_t(row));
+      std::fill_n(pixels + size_t(row) * kWidth + kBoxLeft, kBoxWidth,
+                  frame * 0x010101u + uint32_t(row));
     XCopyArea(d, pixmap, window, gc, kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight, kBoxLeft, kBoxTop);
     XFlush(d);
   }

@@ -67,6 +67,12 @@ class Backend {
     (void)id;
     return false;
   }
+  // Device pixels per pixel of the window: 1 but on a display of many dots per inch, where
+  // present() shows each pixel of the frame as a square of that many device pixels a side.
+  virtual int windowScale(WindowId id) {
+    (void)id;
+    return 1;
+  }
   // Pixels for a control of the window that the backend can show as they are (see layer.h):
   // memory shared with the display server where it has such, plain memory otherwise. Held by
   // the control (and whatever picture shares its pixels); it may outlive the window.

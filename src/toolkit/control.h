@@ -2,6 +2,7 @@
 // Base of every control on a Form: a rectangle in the form's client area with a cursor slot,
 // visibility and the mouse handlers that the program attaches.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "toolkit/bitmap.h"
@@ -62,6 +63,14 @@ class Control {
   // its own size, or null: the form may then show that part from the layer instead of
   // composing it (Form::showsFromLayer).
   virtual const Layer* layer() const { return nullptr; }
+  // A layer of the control's pixels at `scale` device pixels a side to each of the form's,
+  // where they hold more than its painting enlarged (a picture shown reduced), and its place
+  // (form coordinates); null where there is none. Asked on a full-screen form at a scale above
+  // 1 only: the form shows it wherever no control lies above it.
+  virtual const Layer* sharpLayer(int scale, Rect& place) {
+    (void)scale, (void)place;
+    return nullptr;
+  }
   // The window is painted anew (Form::repaint, or the display lost its pixels): a control
   // without a painting of its own lets what lies beneath show again.
   virtual void windowRepainted() {}

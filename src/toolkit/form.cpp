@@ -221,6 +221,7 @@ void Form::update() {
   const bool presentAll = std::exchange(presentAll_, false);
   // What the layers show is not composed; the rest is, in the frame.
   frameRects_.clear();
+  layerParts_.resize(fromLayer_.size());  // the sharp layers' parts are found anew
   for (LayerPart& part : layerParts_) part.rects.clear();
   for (const Rect& area : areas) splitByLayers(area, 0, frameRects_);
   // Back to front: plain controls, then windowed ones; the same for every piece.
@@ -240,7 +241,54 @@ void Form::update() {
     for (LayerPart& part : layerParts_) part.rects.clear();
     splitByLayers(bounds(), 0, frameRects_);
   }
+  if (fullScreen) showSharpLayers();
   app_.backend().present(window_, frame, frameRects_, layerParts_);
+}
+
+namespace {
+
+// What of `rects` lies outside `cut`.
+std::vector<Rect> without(const std::vector<Rect>& rects, const Rect& cut) {
+  std::vector<Rect> out;
+  for (const Rect& r : rects) {
+    const Rect c = r.intersect(cut);
+    if (c.empty()) {
+      out.push_back(r);
+      continue;
+    }
+    for (const Rect& piece :
+         {Rect{r.left, r.top, r.right, c.top}, Rect{r.left, c.bottom, r.right, r.bottom},
+          Rect{r.left, c.top, c.left, c.bottom}, Rect{c.right, c.top, r.right, c.bottom}})
+      if (!piece.empty()) out.push_back(piece);
+  }
+  return out;
+}
+
+}  // namespace
+
+void Form::showSharpLayers() {
+  const int scale = app_.backend().windowScale(window_);
+  if (scale <= 1) return;
+  std::vector<Control*>& order = composeScratch_;  // back to front, as composed
+  order.clear();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : controls_)
+      if (c->visible() && c->windowed() == (pass == 1)) order.push_back(c.get());
+  for (size_t i = 0; i < order.size(); ++i) {
+    Rect place;
+    const Layer* layer = order[i]->sharpLayer(scale, place);
+    if (!layer) continue;
+    // Where it shows: not under any control above it (those parts stay the frame's).
+    std::vector<Rect> shows = {place.intersect(order[i]->bounds()).intersect(bounds())};
+    for (size_t j = i + 1; j < order.size(); ++j) shows = without(shows, order[j]->bounds());
+    LayerPart part{layer, {place.left, place.top}, {}};
+    for (const Rect& r : frameRects_)
+      for (const Rect& s : shows)
+        if (const Rect c = r.intersect(s); !c.empty()) part.rects.push_back(c);
+    if (part.rects.empty()) continue;
+    for (const Rect& s : shows) frameRects_ = without(frameRects_, s);
+    layerParts_.push_back(std::move(part));
+  }
 }
 
 void Form::repaint() {

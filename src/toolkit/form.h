@@ -126,6 +126,10 @@ class Form {
   void splitByLayers(const Rect& area, size_t from, std::vector<Rect>& frameRects);
   Rect bounds() const { return {0, 0, size_.w, size_.h}; }
   void compose(Bitmap& frame, const Rect& area);
+  // On a full-screen form at a scale above 1: the parts of frameRects_ that the controls'
+  // sharp layers (Control::sharpLayer) show, where no control lies above them, go to
+  // layerParts_ instead. The frame under them is composed all the same.
+  void showSharpLayers();
   void paintOutsideShape(Bitmap& frame, const Rect& area);
   void setPointerCursor(int slot);
   void dispatchMouse(const Event& e);

@@ -185,6 +185,26 @@ const Bitmap& Image::scaledFor(Size size) {
   return *scaled_;
 }
 
+const Layer* Image::sharpLayer(int scale, Rect& place) {
+  // Only a still picture shown reduced holds more than its painting enlarged; one drawn on
+  // changes too often to be made twice.
+  if (scale <= 1 || picture_.empty() || transparent || animation_ || own_) return nullptr;
+  const Rect dest = pictureRect();
+  if (dest.empty() || (dest.width() >= picture_.width() && dest.height() >= picture_.height()))
+    return nullptr;
+  const Size size{dest.width() * scale, dest.height() * scale};
+  if (!sharp_ || sharpVersion_ != version_ || sharp_->size() != size || sharp_->scale() != scale) {
+    sharp_.reset();
+    if (const std::shared_ptr<const Bitmap> pixels = picture_.pixelsAt(size);
+        pixels->size() == size && !pixels->hasAlpha())
+      sharp_ = std::make_unique<Layer>(Bitmap(*pixels), scale);
+    sharpVersion_ = version_;
+  }
+  if (!sharp_) return nullptr;
+  place = dest;
+  return sharp_.get();
+}
+
 bool Image::opaqueOver(const Rect& area) const {
   if (picture_.empty() || transparent || animation_) return false;
   const Rect dest = pictureRect();

@@ -63,6 +63,8 @@ class Image : public Control {
   void paint(Bitmap& frame, const Rect& clip) override;
   bool opaqueOver(const Rect& area) const override;
   const Layer* layer() const override;
+  // A picture shown reduced, made again for the device pixels it covers.
+  const Layer* sharpLayer(int scale, Rect& place) override;
   // Changes with every new picture and every drawing on the box.
   uint64_t version() const { return version_; }
 
@@ -92,6 +94,8 @@ class Image : public Control {
   bool blankShown_ = false;
   uint64_t scaledVersion_ = ~uint64_t(0);
   std::shared_ptr<const Bitmap> scaled_;
+  uint64_t sharpVersion_ = ~uint64_t(0);
+  std::unique_ptr<Layer> sharp_;  // at the window's device size, for sharpLayer
   std::unique_ptr<PictureAnimation> animation_;
   std::unique_ptr<Timer> animationTimer_;
   int animationFrame_ = 1;

@@ -4,6 +4,9 @@
 // composes nothing there and hands the part to present() as coming from the layer. They
 // belong to the control for as long as it holds the layer; what memory they live in (shared
 // with the display server, or plain) is the backend's business alone.
+// A layer may hold more pixels than its place in the window has: `scale` device pixels a side
+// to each of the window's (a picture shown reduced on a display of many dots per inch). The
+// backend shows it as it is in a window of that scale, and a layer of scale 1 enlarged.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +19,8 @@ class Layer {
  public:
   // Plain memory of its own, white.
   explicit Layer(Size size) : pixels_(size.w, size.h, colors::white) {}
+  // These pixels, `scale` device pixels to each of its place's.
+  Layer(Bitmap pixels, int scale) : pixels_(std::move(pixels)), scale_(scale) {}
   virtual ~Layer() = default;
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
@@ -24,6 +29,7 @@ class Layer {
   Bitmap& pixels() { return pixels_; }
   const Bitmap& pixels() const { return pixels_; }
   Size size() const { return pixels_.size(); }
+  int scale() const { return scale_; }
 
  protected:
   // For a backend's layer whose pixels lie in memory it made (`pixels` is a view of it).
@@ -31,10 +37,12 @@ class Layer {
 
  private:
   Bitmap pixels_;
+  int scale_ = 1;
 };
 
 // The part of a window that a present shows from a layer: the rectangles `rects` (window
-// coordinates) show the layer's pixels with its top-left corner at `at`.
+// coordinates) show the layer's pixels with its top-left corner at `at` (window coordinates
+// too, whatever the layer's scale).
 struct LayerPart {
   const Layer* layer = nullptr;
   Point at;

@@ -90,6 +90,18 @@ int64_t copyShown(Bitmap& window, const Bitmap& from, Point at, const Rect& r) {
   return int64_t(c.width()) * c.height();
 }
 
+// The same from a layer of a scale above 1: the top-left pixel of each square.
+int64_t sampleShown(Bitmap& window, const Layer& from, Point at, const Rect& r) {
+  const int k = from.scale();
+  const Rect place = Rect::fromSize(at.x, at.y, from.size().w / k, from.size().h / k);
+  const Rect c = r.intersect(window.bounds()).intersect(place);
+  if (c.empty()) return 0;
+  for (int y = c.top; y < c.bottom; ++y)
+    for (int x = c.left; x < c.right; ++x)
+      window.row(y)[x] = from.pixels().row((y - at.y) * k)[(x - at.x) * k];
+  return int64_t(c.width()) * c.height();
+}
+
 }  // namespace
 
 void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rect>& dirty,
@@ -99,7 +111,9 @@ void HeadlessBackend::present(WindowId id, const Bitmap& frame, const std::vecto
   for (const Rect& d : dirty) presentedPixels += copyShown(w.frame, frame, {0, 0}, d);
   for (const LayerPart& part : layers)
     for (const Rect& r : part.rects) {
-      const int64_t n = copyShown(w.frame, part.layer->pixels(), part.at, r);
+      const int64_t n = part.layer->scale() == 1
+                            ? copyShown(w.frame, part.layer->pixels(), part.at, r)
+                            : sampleShown(w.frame, *part.layer, part.at, r);
       presentedPixels += n;
       presentedFromLayers += n;
     }

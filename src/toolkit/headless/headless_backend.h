@@ -46,6 +46,10 @@ class HeadlessBackend : public Backend {
   void setShape(WindowId id, const std::vector<Rect>& shape) override {
     windows_[id].shape = shape;
   }
+  // The frames stay in logical pixels whatever the scale: a layer at the window's scale
+  // (Control::sharpLayer) shows the top-left pixel of each square.
+  int scale = 1;
+  int windowScale(WindowId) override { return scale; }
   // Layers are plain memory (Backend's own), as on a display without shared memory: what a
   // window shows is built from its frame and its layers alike.
   using Backend::present;

@@ -28,6 +28,7 @@ unsigned long inputFocus(void*) { return 0; }
 bool windowAlive(Handle) { return true; }
 void queueUnmapNotify(Handle) {}
 bool windowOrigin(Handle, Point&) { return false; }
+std::string resourceDatabase(void*) { return {}; }
 
 struct SharedFrame::Parts {};
 

@@ -10,8 +10,10 @@
 #include <stdexcept>
 
 #include "toolkit/dirty_region.h"
+#include "toolkit/display_scale.h"
 #include "toolkit/displays.h"
 #include "toolkit/sdl/sdl_state.h"
+#include "toolkit/upscale.h"
 #if defined(_WIN32)
 #include "toolkit/sdl/win32_region.h"
 #endif
@@ -85,6 +87,7 @@ void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
     s.display = w.x.display;
     s.shape = x11::queryShapeSupport(s.display);
     s.wmPresent = x11::wmSupportsMoveResize(s.display);
+    chooseDisplayScale(s);
   }
   x11::markUndecorated(w.x);
   if (s.icon) SDL_SetWindowIcon(win, s.icon.get());
@@ -138,6 +141,9 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
 #if defined(_WIN32)
+  // Device pixels and the monitor's own DPI, which we scale for (sdl_scale.cpp), rather than
+  // a picture the system blurs up.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "system");
   // Our main is the program's own (no SDL2main): SDL is told it may start.
   SDL_SetMainReady();
 #endif
@@ -160,6 +166,7 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   s_->shape.bounding = true;
   s_->shape.input = true;
 #endif
+  chooseDisplayScale(*s_);  // on X11 once the first window gives the display
   s_->arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
   SDL_StartTextInput();
   // The window system's own events, for the visibility of our windows (systemEvent).
@@ -192,13 +199,20 @@ bool SdlBackend::shapeSupported() const { return s_->shape.bounding; }
 WindowId SdlBackend::createWindow(Size clientSize) {
   WindowId id = s_->nextId++;
   SdlWindow& w = s_->windows[id];
-  w.size = {std::max(1, clientSize.w), std::max(1, clientSize.h)};
-  const Rect display = displayBounds();
+  const Size logical{std::max(1, clientSize.w), std::max(1, clientSize.h)};
+  w.size = logical;
+  // The first window (the main window, shown first) is made now: it tells us the display,
+  // its scale and whether it cuts shapes. The others wait until they are shown.
+  if (!s_->display && !s_->wayland) realize(*s_, id, w);
+  w.scale = chooseWindowScale(*s_, w);
+  w.size = {logical.w * w.scale, logical.h * w.scale};
+  const Rect display = deviceDisplayBounds();
   w.pos = {display.left + (display.width() - w.size.w) / 2,
            display.top + (display.height() - w.size.h) / 2};
-  // The first window (the main window, shown first) is made now: it tells us the display and
-  // whether it cuts shapes. The others wait until they are shown.
-  if (!s_->display && !s_->wayland) realize(*s_, id, w);
+  if (w.sdl && w.scale != 1) {
+    SDL_SetWindowSize(w.sdl.get(), w.size.w, w.size.h);
+    SDL_SetWindowPosition(w.sdl.get(), w.pos.x, w.pos.y);
+  }
   return id;
 }
 
@@ -234,9 +248,10 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   reapplyShape(*s_, *w);
 }
 
-void SdlBackend::setBounds(WindowId id, const Rect& r) {
+void SdlBackend::setBounds(WindowId id, const Rect& logical) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
+  const Rect r = toDevice(logical, w->scale);
   Size size{std::max(1, r.width()), std::max(1, r.height())};
   if (size != w->size) {
     if (w->sdl) SDL_SetWindowSize(w->sdl.get(), size.w, size.h);
@@ -248,13 +263,14 @@ void SdlBackend::setBounds(WindowId id, const Rect& r) {
 
 Point SdlBackend::windowPosition(WindowId id) {
   SdlWindow* w = s_->find(id);
-  return w ? w->pos : Point{};
+  return w ? toLogical(w->pos, w->scale) : Point{};
 }
 
 void SdlBackend::setShape(WindowId id, const std::vector<Rect>& shape) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
-  w->shape = shape;
+  w->shape.clear();
+  for (const Rect& r : shape) w->shape.push_back(toDevice(r, w->scale));
   w->shaped = true;
   if (!s_->shape.bounding) {
     if (!shape.empty() && !s_->warnedNoShape) {
@@ -297,10 +313,11 @@ bool SdlBackend::windowCovered(WindowId id) {
   return w && w->covered;
 }
 
-Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
-  SdlWindow* w = s_->find(id);
-  if (!w) return nullptr;
-  realize(*s_, id, *w);
+namespace {
+
+// Pixels of the window itself of `size` (device pixels), where there are such.
+Bitmap* devicePixels(SdlBackend::State& s, WindowId id, SdlWindow* w, Size size, bool& fresh) {
+  realize(s, id, *w);
   if (w->wlFrame) return nullptr;  // composed apart, then copied into our buffers
   // On X, memory shared with the server, of the form's size.
   if (w->x.window && !w->sharedRefused) {
@@ -313,7 +330,7 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
     if (w->shared) return &w->shared->pixels();
   }
   bool renewed = false;
-  SDL_Surface* surface = currentSurface(*s_, id, *w, renewed);
+  SDL_Surface* surface = currentSurface(s, id, *w, renewed);
   // Our pixels are 0x00RRGGBB words in rows without padding: the window's own pixels at depth
   // 24 are exactly that, and the frame is composed right there.
   if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
@@ -324,6 +341,26 @@ Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
     fresh = true;
   }
   return &w->direct;
+}
+
+// The window's device pixels a scaled frame is enlarged into: its own where it has them,
+// else a bitmap of ours that present copies from.
+Bitmap& scaledTarget(SdlBackend::State& s, WindowId id, SdlWindow& w, Size size, bool& fresh) {
+  if (Bitmap* own = devicePixels(s, id, &w, size, fresh)) return *own;
+  if (w.upscaled.size() != size) {
+    w.upscaled = Bitmap(size.w, size.h);
+    fresh = true;
+  }
+  return w.upscaled;
+}
+
+}  // namespace
+
+Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
+  SdlWindow* w = s_->find(id);
+  // A scaled window's frame is the form's own, enlarged into the window's pixels by present.
+  if (!w || w->scale != 1) return nullptr;
+  return devicePixels(*s_, id, w, size, fresh);
 }
 
 std::shared_ptr<Layer> SdlBackend::createLayer(WindowId id, Size size) {
@@ -432,6 +469,43 @@ void presentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitma
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.sdl.get(), rects.data(), int(rects.size()));
 }
 
+// At a scale above 1: the frame's rectangles and the layers' parts are enlarged into the
+// window's device pixels (a layer at the window's scale is copied as it is), and go up from
+// there. Where those pixels are new, all of the frame and of each layer at scale 1 (nothing
+// lies above such a one) is enlarged.
+void presentScaled(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitmap& frame,
+                   const std::vector<Rect>& dirty, const std::vector<LayerPart>& layers) {
+  const int k = w.scale;
+  bool fresh = false;
+  Bitmap& device = scaledTarget(s, id, w, {frame.width() * k, frame.height() * k}, fresh);
+  std::vector<Rect>& shown = w.deviceRects;
+  shown = upscaleRects(frame, fresh ? std::vector<Rect>{frame.bounds()} : dirty, k, device);
+  for (const LayerPart& part : layers) {
+    const Layer& layer = *part.layer;
+    const Point at = toDevice(part.at, k);
+    if (layer.scale() == k) {
+      for (const Rect& r : part.rects) {
+        const Rect d = toDevice(r, k)
+                           .intersect(device.bounds())
+                           .intersect(layer.pixels().bounds().offset(at.x, at.y));
+        if (d.empty()) continue;
+        copyPixels(layer.pixels(), at, d, device);
+        shown.push_back(d);
+      }
+    } else if (layer.scale() == 1) {
+      const Rect place = Rect::fromSize(part.at.x, part.at.y, layer.size().w, layer.size().h);
+      Bitmap into = Bitmap::view(device, toDevice(place, k));
+      for (const Rect& r : fresh ? std::vector<Rect>{place} : part.rects)
+        if (const Rect d = upscaleRect(layer.pixels(), r.offset(-part.at.x, -part.at.y), k, into);
+            !d.empty())
+          shown.push_back(d.offset(at.x, at.y));
+    }
+  }
+  if (waylandPresent(s, w, device, shown, {})) return;
+  if (w.shared && &device == &w.shared->pixels()) presentShared(w, shown, {});
+  else presentSurface(s, id, w, device, shown, {});
+}
+
 }  // namespace
 
 // The frame's rectangles and the layers' parts go up by the way this window has (the present
@@ -440,8 +514,9 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
                          const std::vector<LayerPart>& layers) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
-  if (waylandPresent(*s_, *w, frame, dirty, layers)) return;
-  if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
+  if (w->scale != 1) presentScaled(*s_, id, *w, frame, dirty, layers);
+  else if (waylandPresent(*s_, *w, frame, dirty, layers)) return;
+  else if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
   else presentSurface(*s_, id, *w, frame, dirty, layers);
 }
 
@@ -474,9 +549,8 @@ void SdlBackend::focus(WindowId id) {
 }
 
 Rect SdlBackend::displayBounds() {
-  SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayBounds(0, &r) != 0) return {};
-  return Rect::fromSize(r.x, r.y, r.w, r.h);
+  const Rect device = deviceDisplayBounds();
+  return device.empty() ? device : displayToLogical(device, s_->scale);
 }
 
 Rect SdlBackend::displayBoundsAt(Point p) {
@@ -485,7 +559,9 @@ Rect SdlBackend::displayBoundsAt(Point p) {
     SDL_Rect r{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back(Rect::fromSize(r.x, r.y, r.w, r.h));
   }
-  return displays.empty() ? displayBounds() : displayHolding(displays, p);
+  return displays.empty()
+             ? displayBounds()
+             : displayToLogical(displayHolding(displays, toDevice(p, s_->scale)), s_->scale);
 }
 
 void SdlBackend::setFullScreen(WindowId id, bool on) {
@@ -495,8 +571,10 @@ void SdlBackend::setFullScreen(WindowId id, bool on) {
 void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   if (slot <= 0 || image.empty()) return;
   sdl::CursorPtr cursor;
-  if (const sdl::SurfacePtr surface = toArgbSurface(image))
-    cursor.reset(SDL_CreateColorCursor(surface.get(), hotSpot.x, hotSpot.y));
+  // One pointer for all windows, at the display's scale.
+  const int scale = s_->scale;
+  if (const sdl::SurfacePtr surface = toArgbSurface(scale == 1 ? image : upscaled(image, scale)))
+    cursor.reset(SDL_CreateColorCursor(surface.get(), hotSpot.x * scale, hotSpot.y * scale));
   if (!cursor) return;
   if (s_->currentSlot == slot) SDL_SetCursor(cursor.get());
   s_->cursors[slot] = std::move(cursor);  // frees the slot's old cursor, no longer in use

@@ -28,6 +28,7 @@ class SdlBackend : public Backend {
   void setShape(WindowId id, const std::vector<Rect>& shape) override;
   Bitmap* windowPixels(WindowId id, Size size, bool& fresh) override;
   bool windowCovered(WindowId id) override;
+  int windowScale(WindowId id) override;  // sdl_scale.cpp
   // On X, in memory shared with the server where it has such (x11::SharedLayer).
   std::shared_ptr<Layer> createLayer(WindowId id, Size size) override;
   using Backend::present;

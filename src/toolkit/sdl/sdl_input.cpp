@@ -269,6 +269,7 @@ bool SdlBackend::waitEvent(Event& out, int64_t deadlineMs) {
     if (!s_->pending.empty()) {
       out = s_->pending.front();
       s_->pending.pop_front();
+      toLogical(*s_, out);
       return true;
     }
     int64_t wait = deadlineMs - nowMs();

@@ -20,6 +20,10 @@ namespace tk {
 struct SdlWindow {
   sdl::WindowPtr sdl;  // made on first show or draw; let go by destroySdlWindow
   Uint32 sdlId = 0;
+  // Device pixels from here on: the window shows each of the toolkit's pixels as a
+  // scale × scale square (sdl_scale.cpp), and only the seam's calls and the events handed out
+  // are in the toolkit's logical pixels.
+  int scale = 1;
   Point pos;  // tracked by us: SDL's copy lags behind its own SDL_SetWindowPosition
   Size size;
   std::vector<Rect> shape;
@@ -30,9 +34,11 @@ struct SdlWindow {
   Bitmap direct;                // a view of that surface's pixels, when the form draws there
   std::vector<Rect> fromFrame;  // present's scratch: the rectangles that go up from the frame
   std::unique_ptr<x11::SharedFrame> shared;  // on X: the frame the form draws in, if we have one
-  bool sharedRefused = false;                // the display could not give us one: SDL's surface
-  bool covered = false;                      // nothing of it shows (another window lies over all)
-  bool fullScreen = false;  // covers a display: told to a window manager on each show
+  Bitmap upscaled;  // scaled, where neither shared memory nor SDL's surface can be drawn in
+  std::vector<Rect> deviceRects;  // present's scratch at a scale: the device rectangles shown
+  bool sharedRefused = false;     // the display could not give us one: SDL's surface
+  bool covered = false;           // nothing of it shows (another window lies over all)
+  bool fullScreen = false;        // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.
@@ -82,6 +88,8 @@ struct SdlBackend::State {
 
   bool x11 = false;
   void* display = nullptr;
+  int scale = 1;             // of the display (sdl_scale.cpp): the cursors' and its bounds'
+  bool scaleChosen = false;  // on X11 once the first window told us the display
   std::unique_ptr<wl::Client> wayland;  // on Wayland: our own queue and globals
   int64_t askSdlAt = 0;  // when SDL is asked for events next even if the display sent nothing
   std::vector<Backend::Watch> watches;  // outside sources the loop sleeps on too
@@ -124,6 +132,15 @@ struct SdlBackend::State {
 }  // namespace tk
 
 namespace tk::sdl_detail {
+
+// The display's scale, chosen once (on X11 it needs the display); sdl_scale.cpp.
+void chooseDisplayScale(SdlBackend::State& s);
+// The one place a window's scale is chosen, before its size is given to the display.
+int chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w);
+// An event's position in the logical pixels of its window.
+void toLogical(const SdlBackend::State& s, Event& e);
+// The primary display in device pixels.
+Rect deviceDisplayBounds();
 
 // Puts the window's recorded shape on its X window (again): creating a surface or mapping
 // the window can drop it.

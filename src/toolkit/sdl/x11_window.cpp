@@ -320,4 +320,10 @@ bool windowOrigin(Handle h, Point& out) {
   return true;
 }
 
+std::string resourceDatabase(void* display) {
+  // Xlib read the property when the display was opened; this asks the server nothing.
+  const char* db = display ? XResourceManagerString(dpy(display)) : nullptr;
+  return db ? std::string(db) : std::string();
+}
+
 }  // namespace tk::x11

@@ -2,6 +2,7 @@
 // The few X11 calls SDL does not offer: window shapes, the window manager's interactive move,
 // pointer queries and a non-fatal error handler. Handles are opaque here so that no X11 header
 // (and its macros: None, Bool, Status...) leaks into the rest of the backend.
+#include <string>
 #include <vector>
 
 #include "toolkit/geometry.h"
@@ -98,6 +99,10 @@ bool windowAlive(Handle h);
 // SDL waits for the UnmapNotify of a window it hides (and it hides a window it destroys), which
 // never comes for a window that no longer exists: this queues one for it to find.
 void queueUnmapNotify(Handle h);
+
+// The X resource database the display was opened with (the RESOURCE_MANAGER property of the
+// root window, as xrdb loads it); empty when there is none.
+std::string resourceDatabase(void* display);
 
 // Screen position of the window's top-left corner, asked of the server (a round trip).
 bool windowOrigin(Handle h, Point& out);
