@@ -66,6 +66,8 @@ if(BUILD_TESTING)
   pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
   if(NOT WIN32)
     pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET x11 xext xfixes)
+    # The Wayland tests' keyboard compiles its keymap with xkbcommon.
+    pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
   endif()
   find_package(benchmark QUIET)
   if(CMAKE_CROSSCOMPILING)

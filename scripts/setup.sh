@@ -19,8 +19,9 @@ PACKAGES=(
   libwayland-dev wayland-protocols
 )
 # Tests, benchmarks, the Debian package and its checks. clang-format and clang-tidy check the
-# code's layout and findings; no test compiles with clang. sway (headless), grim and wtype
-# run the Wayland window tests; weston is tried beside sway.
+# code's layout and findings; no test compiles with clang. sway (headless) and grim run the
+# Wayland window tests, whose keyboard is a client of ours that compiles the US keymap
+# (libxkbcommon-dev, xkb-data); weston is tried beside sway.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick
@@ -28,7 +29,7 @@ TEST_PACKAGES=(
   dpkg-dev build-essential debhelper gdb file git lintian desktop-file-utils appstream
   clang-format clang-tidy
   pulseaudio pulseaudio-utils
-  sway grim wtype weston
+  sway grim libxkbcommon-dev xkb-data weston
 )
 # The libFuzzer targets: built with clang, linked with its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

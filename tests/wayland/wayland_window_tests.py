@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The real program's window on a Wayland compositor the test starts (sway's headless backend).
 
-    wayland_window_tests.py SCENARIO PROGRAM VIRTUAL_POINTER SKIN_BMP
+    wayland_window_tests.py SCENARIO PROGRAM VIRTUAL_POINTER VIRTUAL_KEYBOARD SKIN_BMP
 
-PROGRAM is the presenter in its release folder; VIRTUAL_POINTER is our pointer client (the
-compositor's virtual pointer protocol); SKIN_BMP is the skin the outline must come from. The
-screen is grim's screenshot of the output, which shows the pointer too; keys come from wtype.
+PROGRAM is the presenter in its release folder; VIRTUAL_POINTER and VIRTUAL_KEYBOARD are our
+pointer and keyboard clients (the compositor's virtual pointer and keyboard protocols); SKIN_BMP
+is the skin the outline must come from. The screen is grim's screenshot of the output, which
+shows the pointer too.
 sway refuses to run as root: as root the test runs it as nobody, in a runtime folder of its own.
 """
 import os
@@ -21,7 +22,7 @@ from PIL import Image
 import headless_sway
 from headless_sway import BACK, SCREEN, SKIPPED, Failure, check, wait_until
 
-SCENARIO, PROGRAM, VPOINTER, SKIN = sys.argv[1:5]
+SCENARIO, PROGRAM, VPOINTER, VKEYBOARD, SKIN = sys.argv[1:6]
 ASSETS = os.path.dirname(SKIN)
 TITLE = "[KRYLA Artpack #2]"
 PREVIEW = (157, 200, 466, 273)
@@ -36,7 +37,11 @@ def packed(rgb):
 
 
 class Sway(headless_sway.Sway):
-    """The test's compositor, with its screenshots and keys."""
+    """The test's compositor, with its screenshots and the keyboard main() makes for it."""
+
+    def __init__(self, outputs=1):
+        super().__init__(outputs=outputs)
+        self.keyboard = None  # main's, for the test's length
 
     def shot(self):
         """The output as grim shows it, as packed 0xRRGGBB."""
@@ -44,16 +49,36 @@ class Sway(headless_sway.Sway):
         subprocess.run(["grim", path], env=self.env, check=True)
         return packed(np.asarray(Image.open(path).convert("RGB")))
 
+
+class Keyboard:
+    """Our virtual keyboard client, made before the program starts and kept for the whole test
+    (the US layout, as a real keyboard's keymap names it): each key returns once the compositor
+    has taken its press and release.
+
+    NOTE: not a new virtual keyboard for each batch of keys (wtype's way). SDL 2.26 takes a
+    keyboard whose keymap names no layout (wtype's) for a virtual one and looks each key of
+    wl_keyboard.enter up in its keymap; for a key already held when the keyboard first enters,
+    which a fresh wtype keyboard's first key is whenever the compositor sends the enter after
+    it, that lookup crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level, from
+    keyboard_handle_enter). This one is there before the program, so it enters with no key
+    held, and its keymap names its layout, as a plugged-in keyboard's does."""
+
+    def __init__(self, sway):
+        self.p = subprocess.Popen([VKEYBOARD], env=sway.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True)
+        check(self.p.stdout.readline().strip() == "ready", "the virtual keyboard did not start")
+        self.keys("Shift_L")  # the seat's keyboard from now on, before any program is there
+
     def keys(self, *names):
-        # The first key of a fresh virtual keyboard arrives inside wl_keyboard.enter, where a
-        # client takes it for one already held: a harmless one goes first.
-        # NOTE: SDL 2.26 now and then crashes (SIGSEGV in xkb_keymap_key_get_syms_by_level,
-        # from its wl_keyboard handlers, with text input on) when such a keyboard appears: the
-        # program then ends with -11, which the checks after a key report as such.
-        args = ["wtype", "-k", "Shift_L", "-s", "100"]
         for n in names:
-            args += ["-k", n, "-s", "50"]
-        subprocess.run(args, env=self.env, check=True)
+            self.p.stdin.write(f"key {n}\n")
+            self.p.stdin.flush()
+            check(self.p.stdout.readline().strip() == "ok", f"the virtual keyboard failed at {n!r}")
+            time.sleep(0.05)
+
+    def stop(self):
+        self.p.stdin.close()
+        self.p.wait(5)
 
 
 LIVE = []  # every program started, to stop and to show the stderr of on a failure
@@ -273,15 +298,15 @@ def scenario_viewer(sway, pointer):
         os.path.join(sway.dir, "viewer.png"))
     wait_until(lambda: any(full and focused for _, _, full, focused in sway.windows(app.p.pid)),
                "the viewer holding the keyboard focus")
-    sway.keys("Escape")
+    sway.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")
     wait_until(lambda: (sway.shot() == BACK).any(), "the background again around the main window")
     status = app.ended(0.5)
     check(status is None, f"the program ended with {status} after the first Esc")
-    sway.keys("Escape")
+    sway.keyboard.keys("Escape")
     status = app.ended(10)
     check(status == 0, f"the program ended with {status} after the second Esc")
-    # The keyboard (wtype's) came with a keymap: xkbcommon has read the compose table by now.
+    # The keyboard came with a keymap: xkbcommon has read the compose table by now.
     check_quiet(app)
 
 
@@ -292,7 +317,7 @@ def scenario_second_output(sway, pointer):
     x, y, _, _ = app.rect
     check(x < SCREEN[0], f"the main window opened at {app.rect}, not on the first output")
     check(open_viewer(app, pointer)[:2] == (0, 0), f"the viewer at {app.viewer()}, not on the first output")
-    sway.keys("Escape")
+    sway.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed")
     app.rect = wait_until(app.main_rect, "the main window shown again")
     # Drag it over to the second output, whole (a step more than needed: the compositor's move
@@ -327,7 +352,7 @@ def scenario_pointers(sway, pointer):
     wait_until(app.viewer, "the picture viewer")
     pointer.to(300, 400)
     expect_cursor(sway, "OFF", pointer.at, "over the viewer's picture")
-    sway.keys("Escape")
+    sway.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed")
     # sway sends no pointer enter to a window that shows again under a resting pointer.
     wait_until(app.main_rect, "the main window shown again")
@@ -504,6 +529,7 @@ def main():
     sway = Sway(outputs=2 if SCENARIO == "second_output" else 1)
     pointer = None
     try:
+        sway.keyboard = Keyboard(sway)
         pointer = headless_sway.Pointer(sway, VPOINTER)
         SCENARIOS[SCENARIO](sway, pointer)
         print(f"{SCENARIO}: ok")
@@ -519,6 +545,8 @@ def main():
                 app.stop()
             if pointer:
                 pointer.stop()
+            if sway.keyboard:
+                sway.keyboard.stop()
         finally:
             sway.stop()  # whatever else failed: no compositor is left behind
 
