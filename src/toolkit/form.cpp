@@ -190,11 +190,7 @@ void Form::splitByLayers(const Rect& area, size_t from, std::vector<Rect>& frame
     const Rect own = fromLayer_[i].control->bounds().intersect(area);
     if (own.empty()) continue;
     layerParts_[i].rects.push_back(own);
-    const Rect rest[] = {{area.left, area.top, area.right, own.top},
-                         {area.left, own.bottom, area.right, area.bottom},
-                         {area.left, own.top, own.left, own.bottom},
-                         {own.right, own.top, area.right, own.bottom}};
-    for (const Rect& r : rest)
+    for (const Rect& r : area.around(own))
       if (!r.empty()) splitByLayers(r, i + 1, frameRects);
     return;
   }
@@ -256,9 +252,7 @@ std::vector<Rect> without(const std::vector<Rect>& rects, const Rect& cut) {
       out.push_back(r);
       continue;
     }
-    for (const Rect& piece :
-         {Rect{r.left, r.top, r.right, c.top}, Rect{r.left, c.bottom, r.right, r.bottom},
-          Rect{r.left, c.top, c.left, c.bottom}, Rect{c.right, c.top, r.right, c.bottom}})
+    for (const Rect& piece : r.around(c))
       if (!piece.empty()) out.push_back(piece);
   }
   return out;

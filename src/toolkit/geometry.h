@@ -1,6 +1,7 @@
 #pragma once
 // Plain geometry in pixels. Rectangles are half-open: [left, right) x [top, bottom).
 #include <algorithm>
+#include <array>
 #include <ostream>
 
 namespace tk {
@@ -39,6 +40,14 @@ struct Rect {
     return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
   }
   Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  // What of this rectangle lies around `inner`, a part of it: the bands above and below, then
+  // the pieces left and right of it (some may be empty).
+  std::array<Rect, 4> around(const Rect& inner) const {
+    return {{{left, top, right, inner.top},
+             {left, inner.bottom, right, bottom},
+             {left, inner.top, inner.left, inner.bottom},
+             {inner.right, inner.top, right, inner.bottom}}};
+  }
   bool operator==(const Rect&) const = default;
 };
 
