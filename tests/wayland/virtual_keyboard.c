@@ -20,28 +20,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
-
-static struct zwp_virtual_keyboard_manager_v1* manager;
-static struct wl_seat* seat;
-
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
-                   uint32_t version) {
-  (void)data, (void)version;
-  if (strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
-    manager = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
-  else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat)
-    seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
-}
-static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-  (void)data, (void)registry, (void)name;
-}
-static const struct wl_registry_listener registry_listener = {global, global_remove};
-
-static uint32_t now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (uint32_t)(t.tv_sec * 1000 + t.tv_nsec / 1000000);
-}
+#include "virtual_device.h"
 
 struct lookup {
   xkb_keysym_t sym;
@@ -62,9 +41,10 @@ int main(void) {
     fprintf(stderr, "virtual_keyboard: no compositor\n");
     return 1;
   }
-  struct wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &registry_listener, NULL);
-  wl_display_roundtrip(display);
+  struct virtual_device_globals found = {&zwp_virtual_keyboard_manager_v1_interface, NULL, NULL};
+  virtual_device_find(display, &found);
+  struct zwp_virtual_keyboard_manager_v1* manager = found.manager;
+  struct wl_seat* seat = found.seat;
   if (!manager || !seat) {
     fprintf(stderr, "virtual_keyboard: the compositor offers no virtual keyboard\n");
     return 1;

@@ -16,28 +16,7 @@
 #include <wayland-client.h>
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
-
-static struct zwlr_virtual_pointer_manager_v1* manager;
-static struct wl_seat* seat;
-
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
-                   uint32_t version) {
-  (void)data, (void)version;
-  if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-    manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
-  else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat)
-    seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
-}
-static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-  (void)data, (void)registry, (void)name;
-}
-static const struct wl_registry_listener registry_listener = {global, global_remove};
-
-static uint32_t now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (uint32_t)(t.tv_sec * 1000 + t.tv_nsec / 1000000);
-}
+#include "virtual_device.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -50,9 +29,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "virtual_pointer: no compositor\n");
     return 1;
   }
-  struct wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &registry_listener, NULL);
-  wl_display_roundtrip(display);
+  struct virtual_device_globals found = {&zwlr_virtual_pointer_manager_v1_interface, NULL, NULL};
+  virtual_device_find(display, &found);
+  struct zwlr_virtual_pointer_manager_v1* manager = found.manager;
+  struct wl_seat* seat = found.seat;
   if (!manager) {
     fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
     return 1;
