@@ -40,6 +40,21 @@ def skin_mask():
     return wt.packed(skin) != 0xFF00FF
 
 
+def mapped_window(size, besides=None):
+    """A mapped window of the program of `size` (other than `besides`), or None."""
+    pattern = "^" + TITLE.replace("[", r"\[").replace("]", r"\]") + "$"
+    out = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True,
+                         text=True).stdout
+    for w in map(int, out.split()):
+        try:
+            _, _, width, height, mapped = geometry(w)
+        except subprocess.CalledProcessError:
+            continue
+        if mapped and w != besides and (width, height) == size:
+            return w
+    return None
+
+
 class Presenter:
     def __init__(self):
         self.p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), stdout=subprocess.DEVNULL,
@@ -48,17 +63,7 @@ class Presenter:
 
     def viewer(self):
         """The mapped full-screen viewer window, or None."""
-        pattern = "^" + TITLE.replace("[", r"\[").replace("]", r"\]") + "$"
-        out = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True,
-                             text=True).stdout
-        for w in map(int, out.split()):
-            try:
-                _, _, width, height, mapped = geometry(w)
-            except subprocess.CalledProcessError:
-                continue
-            if mapped and w != self.window and (width, height) == (1024, 768):
-                return w
-        return None
+        return mapped_window((1024, 768), besides=self.window)
 
     def ended(self, timeout):
         """The exit status once the program has ended within `timeout` seconds, else None."""

@@ -64,17 +64,7 @@ class Presenter(pw.Presenter):
         return w if w != self.window else None
 
     def _mapped(self, size):
-        pattern = "^" + pw.TITLE.replace("[", r"\[").replace("]", r"\]") + "$"
-        out = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True,
-                             text=True).stdout
-        for w in map(int, out.split()):
-            try:
-                _, _, width, height, mapped = geometry(w)
-            except subprocess.CalledProcessError:
-                continue
-            if mapped and (width, height) == size:
-                return w
-        return None
+        return pw.mapped_window(size)
 
     def at(self, point):
         """A logical point of the main window as a point on the screen."""
