@@ -69,7 +69,7 @@ void destroySdlWindow(SdlWindow& w) {
 // get theirs when first shown or drawn: making one costs the start-up some 10 to 30 ms.
 void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
   if (w.sdl) return;
-  const Point at = sdlPoint(s, w, w.pos);
+  const Point at = sdlPoint(s, w.pos);
   const Size size = sdlSize(s, w);
   SDL_Window* win = SDL_CreateWindow(s.title.c_str(), at.x, at.y, size.w, size.h,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
@@ -211,9 +211,9 @@ WindowId SdlBackend::createWindow(Size clientSize) {
   const Rect display = deviceDisplayBounds(*s_);
   w.pos = {display.left + (display.width() - w.size.w) / 2,
            display.top + (display.height() - w.size.h) / 2};
-  if (w.sdl && w.scale != devicePerSdlUnit(*s_, w)) {
+  if (w.sdl && w.scale != s_->sdlUnit) {
     const Size size = sdlSize(*s_, w);
-    const Point at = sdlPoint(*s_, w, w.pos);
+    const Point at = sdlPoint(*s_, w.pos);
     SDL_SetWindowSize(w.sdl.get(), size.w, size.h);
     SDL_SetWindowPosition(w.sdl.get(), at.x, at.y);
   }
@@ -248,7 +248,7 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   waylandShown(*s_, *w);
   w->placedSinceMotion = true;
   // A window manager may have placed it by its own rules when it was mapped.
-  const Point at = sdlPoint(*s_, *w, w->pos);
+  const Point at = sdlPoint(*s_, w->pos);
   SDL_SetWindowPosition(w->sdl.get(), at.x, at.y);
   reapplyShape(*s_, *w);
 }
@@ -264,7 +264,7 @@ void SdlBackend::setBounds(WindowId id, const Rect& logical) {
     if (w->sdl) SDL_SetWindowSize(w->sdl.get(), inSdl.w, inSdl.h);
   }
   w->pos = {r.left, r.top};
-  const Point at = sdlPoint(*s_, *w, w->pos);
+  const Point at = sdlPoint(*s_, w->pos);
   if (w->sdl) SDL_SetWindowPosition(w->sdl.get(), at.x, at.y);
 }
 
@@ -576,9 +576,9 @@ void SdlBackend::setFullScreen(WindowId id, bool on) {
 void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   if (slot <= 0 || image.empty()) return;
   sdl::CursorPtr cursor;
-  // One pointer for all windows, at the display's scale. SDL gives a Wayland compositor its
-  // pointer images at scale 1, which the compositor enlarges itself.
-  const int scale = s_->sdlLogical ? 1 : s_->scale;
+  // One pointer for all windows, at the display's scale. SDL hands a Wayland compositor its
+  // pointer images in the compositor's logical pixels, which it enlarges itself.
+  const int scale = s_->scale / s_->sdlUnit;
   if (const sdl::SurfacePtr surface = toArgbSurface(scale == 1 ? image : upscaled(image, scale)))
     cursor.reset(SDL_CreateColorCursor(surface.get(), hotSpot.x * scale, hotSpot.y * scale));
   if (!cursor) return;

@@ -46,7 +46,7 @@ bool sdl_detail::queryPointer(SdlBackend::State& s, Point& root, unsigned& butto
     mask = SDL_GetMouseState(&root.x, &root.y);
     for (const auto& [id, w] : s.windows)
       if (w.sdl && w.sdl.get() == SDL_GetMouseFocus()) {
-        const int k = devicePerSdlUnit(s, w);
+        const int k = s.sdlUnit;
         root = {w.pos.x + root.x * k, w.pos.y + root.y * k};
       }
   } else {

@@ -32,11 +32,17 @@ void sdl_detail::chooseDisplayScale(SdlBackend::State& s) {
 #endif
   s.scale = chooseScale(sources);
   s.scaleChosen = true;
+  // On Wayland our windows' pixels go to the compositor at its own scale where ours is a
+  // whole multiple of it (2 on an output of 2, 4 as well); otherwise (ARTPACK_SCALE=3 there,
+  // or 2 on an output of 1) each of the compositor's logical pixels is one of ours.
+  if (s.sdlLogical && sources.outputScale > 1 && s.scale % sources.outputScale == 0)
+    s.sdlUnit = sources.outputScale;
 }
 
 int sdl_detail::chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w) {
-  // Every window takes the display's scale. A display server that tells each window its own
-  // (Wayland's wl_output.scale of the output it shows on) feeds it in here.
+  // Every window takes the display's scale (on Wayland the largest of the outputs', which
+  // the compositor reduces on the others): a window that took the scale of the output it
+  // shows on would have to be drawn anew when it is moved to another.
   (void)w;
   return s.scale;
 }
@@ -62,48 +68,32 @@ void sdl_detail::toLogical(const SdlBackend::State& s, Event& e) {
   }
 }
 
-int sdl_detail::devicePerSdlUnit(const SdlBackend::State& s, const SdlWindow& w) {
-  return s.sdlLogical ? w.scale : 1;
-}
-
 Size sdl_detail::sdlSize(const SdlBackend::State& s, const SdlWindow& w) {
-  const int k = devicePerSdlUnit(s, w);
+  const int k = s.sdlUnit;
   return {std::max(1, w.size.w / k), std::max(1, w.size.h / k)};
 }
 
-Point sdl_detail::sdlPoint(const SdlBackend::State& s, const SdlWindow& w, Point device) {
-  return tk::toLogical(device, devicePerSdlUnit(s, w));
+Point sdl_detail::sdlPoint(const SdlBackend::State& s, Point device) {
+  return tk::toLogical(device, s.sdlUnit);
 }
 
 SDL_Event sdl_detail::inDevicePixels(const SdlBackend::State& s, const SDL_Event& in) {
   SDL_Event e = in;
-  if (!s.sdlLogical) return e;
-  const auto factor = [&](Uint32 sdlId) {
-    const auto it = s.windows.find(s.idOf(sdlId));
-    return it == s.windows.end() ? 1 : devicePerSdlUnit(s, it->second);
-  };
+  const int k = s.sdlUnit;
+  if (k == 1) return e;
   switch (e.type) {
-    case SDL_MOUSEMOTION: {
-      const int k = factor(e.motion.windowID);
+    case SDL_MOUSEMOTION:
       e.motion.x *= k, e.motion.y *= k, e.motion.xrel *= k, e.motion.yrel *= k;
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const int k = factor(e.button.windowID);
+    case SDL_MOUSEBUTTONUP:
       e.button.x *= k, e.button.y *= k;
       break;
-    }
-    case SDL_MOUSEWHEEL: {
-      const int k = factor(e.wheel.windowID);
+    case SDL_MOUSEWHEEL:
       e.wheel.mouseX *= k, e.wheel.mouseY *= k;
       break;
-    }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-        const int k = factor(e.window.windowID);
-        e.window.data1 *= k, e.window.data2 *= k;
-      }
+      if (e.window.event == SDL_WINDOWEVENT_MOVED) e.window.data1 *= k, e.window.data2 *= k;
       break;
     default:
       break;
@@ -114,8 +104,8 @@ SDL_Event sdl_detail::inDevicePixels(const SdlBackend::State& s, const SDL_Event
 Rect sdl_detail::deviceDisplayBounds(const SdlBackend::State& s, int index) {
   SDL_Rect r{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(index, &r) != 0) return {};
-  // SDL gives a Wayland compositor's logical pixels: each is scale device pixels of ours.
-  const int k = s.sdlLogical ? s.scale : 1;
+  // SDL gives a Wayland compositor's logical pixels: each is sdlUnit device pixels of ours.
+  const int k = s.sdlUnit;
   return Rect::fromSize(r.x * k, r.y * k, r.w * k, r.h * k);
 }
 

@@ -87,8 +87,10 @@ struct SdlBackend::State {
   sdl::SurfacePtr icon;
 
   bool x11 = false;
-  // SDL's window coordinates are the compositor's logical pixels (Wayland), not the device's.
+  // SDL's window coordinates are the compositor's logical pixels (Wayland), not the device's:
+  // each is sdlUnit × sdlUnit of ours (sdl_scale.cpp).
   bool sdlLogical = false;
+  int sdlUnit = 1;
   void* display = nullptr;
   int scale = 1;             // of the display (sdl_scale.cpp): the cursors' and its bounds'
   bool scaleChosen = false;  // on X11 once the first window told us the display
@@ -141,11 +143,9 @@ void chooseDisplayScale(SdlBackend::State& s);
 int chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w);
 // An event's position in the logical pixels of its window.
 void toLogical(const SdlBackend::State& s, Event& e);
-// Device pixels per unit of SDL's window coordinates for this window (1 but on Wayland).
-int devicePerSdlUnit(const SdlBackend::State& s, const SdlWindow& w);
 // The window's size and a point of it in SDL's units, for SDL's calls.
 Size sdlSize(const SdlBackend::State& s, const SdlWindow& w);
-Point sdlPoint(const SdlBackend::State& s, const SdlWindow& w, Point device);
+Point sdlPoint(const SdlBackend::State& s, Point device);
 // SDL's event with its window coordinates in device pixels, as the rest of this folder takes
 // them.
 SDL_Event inDevicePixels(const SdlBackend::State& s, const SDL_Event& e);

@@ -68,14 +68,14 @@ void sdl_detail::waylandShown(SdlBackend::State& s, SdlWindow& w) {
   // its window was last on, which for a viewer shown again is where it was shown before: the
   // request after SDL's names ours.
   SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-  s.wayland->fullScreenOn(w.wl, sdlPoint(s, w, w.pos));
+  s.wayland->fullScreenOn(w.wl, sdlPoint(s, w.pos));
 }
 
 bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {
   if (!w.wlFrame) return false;
   if (w.shaped) {
     // The region is in the surface's (logical) pixels, the outline in the buffers'.
-    const int k = w.scale;
+    const int k = s.sdlUnit;
     std::vector<Rect> region;
     for (const Rect& r : w.shape)
       region.push_back({floorDiv(r.left, k), floorDiv(r.top, k), floorDiv(r.right + k - 1, k),
@@ -92,7 +92,7 @@ bool sdl_detail::waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap
                                 const std::vector<LayerPart>& layers) {
   if (!w.wlFrame) return false;
   s.wayland->dispatch();  // the releases of our buffers
-  w.wlFrame->setScale(w.scale);
+  w.wlFrame->setScale(s.sdlUnit);
   if (layers.empty() && w.wlPicture.empty()) {
     w.wlFrame->present(frame, dirty);
     return true;
