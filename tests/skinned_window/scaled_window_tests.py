@@ -11,18 +11,19 @@ gdk_scale (GDK_SCALE=2), override (Xft.dpi 288 and GDK_SCALE=3, ARTPACK_SCALE=2 
 Each runs the program once at ARTPACK_SCALE=1 in the same server, for the picture to compare.
 """
 import importlib.util
-import io
 import os
 import subprocess
 import sys
 import time
 
 import numpy as np
-from PIL import Image
 
 SCENARIO, PROGRAM, HARNESS, PROBE, SKIN = sys.argv[1:6]
 
 # The helpers of the scale-1 window tests (which load the backend's own in turn).
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import reduced_picture  # noqa: E402
+
 _spec = importlib.util.spec_from_file_location(
     "program_window_tests", os.path.join(os.path.dirname(__file__), "program_window_tests.py"))
 pw = importlib.util.module_from_spec(_spec)
@@ -127,24 +128,9 @@ def sharp_picture():
     time.sleep(1.0)
     got = wait_until(shown, "the JPEG over the screen's height")[0][rows, x:x + w].astype(np.int32)
     path = os.path.join(os.path.dirname(PROGRAM), "Artpack", "GFX", JPEG)
-    ppm = subprocess.run(["djpeg", "-scale", "5/8", "-ppm", path], capture_output=True, check=True).stdout
-    decoded = Image.open(io.BytesIO(ppm)).convert("RGB")
-    check(decoded.size == (3750, 2500), f"djpeg -scale 5/8 gave {decoded.size}")
-    sharp = np.asarray(decoded.resize((3240, 2160), Image.BOX)).astype(np.int32)
-    doubled = np.asarray(decoded.resize((1620, 1080), Image.BOX)).astype(np.int32)
-    doubled = np.repeat(np.repeat(doubled, 2, axis=0), 2, axis=1)
-    # Placed to the pixel: 0.2 levels off on average here, a pixel's shift 0.66 and more.
-    off = float(np.abs(got - sharp[rows]).mean())
-    check(off < 0.4, f"the viewer's JPEG is {off:.2f} levels off djpeg's at the device size")
-    # Where the two ways differ (the stars, the nebula's edges; most of it is black), nearer
-    # to the one decoded for the device pixels (17 levels against 38 here, the other way round
-    # when the picture is decoded for half the size and doubled).
-    detail = (np.abs(sharp - doubled).max(axis=2) > 16)[rows]
-    off_sharp = float(np.abs(got - sharp[rows])[detail].mean())
-    off_doubled = float(np.abs(got - doubled[rows])[detail].mean())
-    check(off_sharp < off_doubled / 1.5,
-          f"where detail shows, the viewer's JPEG is {off_sharp:.1f} levels off djpeg's at the device "
-          f"size and {off_doubled:.1f} off it decoded for half that and doubled")
+    wrong, figures = reduced_picture.compare(got, path, "5/8", (3750, 2500), (3240, 2160), rows)
+    check(wrong is None, wrong)
+    print(f"the viewer's JPEG: {figures}")
 
 
 def scenario_scaled(resources, extra):

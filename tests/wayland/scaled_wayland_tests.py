@@ -9,17 +9,17 @@ viewer shows reduced decoded for the output's device pixels.
 The same compositor first runs the program on the output at scale 1, for the picture to
 compare; the pointer's coordinates are device pixels throughout.
 """
-import io
 import os
-import subprocess
 import sys
 import time
 
 import numpy as np
-from PIL import Image
 
 import headless_sway
 import wayland_window_tests as ww
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import reduced_picture  # noqa: E402
 from headless_sway import BACK, Failure, check, wait_until
 
 DEVICE = (2400, 1600)  # the picture's own proportions: a picture of 3:2 fills it exactly
@@ -123,22 +123,9 @@ def sharp_picture(sway):
     got = wait_until(shown, "the JPEG over the output")[0][rows]
     got = np.dstack([(got >> 16) & 255, (got >> 8) & 255, got & 255]).astype(np.int32)
     path = os.path.join(os.path.dirname(ww.PROGRAM), "Artpack", "GFX", JPEG)
-    ppm = subprocess.run(["djpeg", "-scale", "4/8", "-ppm", path], capture_output=True, check=True).stdout
-    decoded = Image.open(io.BytesIO(ppm)).convert("RGB")
-    check(decoded.size == (3000, 2000), f"djpeg -scale 4/8 gave {decoded.size}")
-    sharp = np.asarray(decoded.resize(DEVICE, Image.BOX)).astype(np.int32)
-    doubled = np.asarray(decoded.resize((DEVICE[0] // 2, DEVICE[1] // 2), Image.BOX)).astype(np.int32)
-    doubled = np.repeat(np.repeat(doubled, 2, axis=0), 2, axis=1)
-    off = float(np.abs(got - sharp[rows]).mean())
-    check(off < 0.4, f"the viewer's JPEG is {off:.2f} levels off djpeg's at the device size")
-    detail = (np.abs(sharp - doubled).max(axis=2) > 16)[rows]
-    off_sharp = float(np.abs(got - sharp[rows])[detail].mean())
-    off_doubled = float(np.abs(got - doubled[rows])[detail].mean())
-    check(off_sharp < off_doubled / 1.5,
-          f"where detail shows, the viewer's JPEG is {off_sharp:.1f} levels off djpeg's at the device "
-          f"size and {off_doubled:.1f} off it decoded for half that and doubled")
-    print(f"viewer's JPEG: {off:.2f} levels off the device-size decoding on average; where detail "
-          f"shows {off_sharp:.1f}, against {off_doubled:.1f} for the doubled one")
+    wrong, figures = reduced_picture.compare(got, path, "4/8", (3000, 2000), DEVICE, rows)
+    check(wrong is None, wrong)
+    print(f"the viewer's JPEG: {figures}")
 
 
 def scenario_scaled(sway, pointer):
