@@ -36,8 +36,8 @@ MAIN = (800, 599)
 GFX = pw.HOTSPOTS["gfx"]
 PREVIEW = pw.PREVIEW
 FILES = (640, 116, 133, 88)  # the list box
-# The analyser and the scenery's sprites (src/main/control_table.h).
-MOVING = [(634, 47, 129, 57), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
+# The analyser, the song's scrolling name and the scenery's sprites (src/main/control_table.h).
+MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
           (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
 JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 # How each scenario asks for scale 2: X resources loaded with xrdb, and the environment.

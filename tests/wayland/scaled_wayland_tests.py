@@ -24,8 +24,9 @@ from headless_sway import BACK, Failure, check, wait_until
 
 DEVICE = (2400, 1600)  # the picture's own proportions: a picture of 3:2 fills it exactly
 GFX, PREVIEW, SKIN_SPOT = ww.GFX, ww.PREVIEW, ww.SKIN_SPOT
-# The analyser and the scenery's sprites (src/main/control_table.h): they move when they will.
-MOVING = [(634, 47, 129, 57), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
+# The analyser, the song's scrolling name and the scenery's sprites (src/main/control_table.h):
+# they move when they will.
+MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
           (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
 JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 
@@ -157,6 +158,21 @@ def scenario_scaled(sway, pointer):
     pointer.send("up")
     time.sleep(0.3)
     check(ww.presses_seen(app) == before, f"a press on the cut-away pixel {cx},{cy} reached the program")
+
+    # A drag on the skin moves the window by the pointer's way, in logical pixels.
+    x0, y0, _, _ = app.rect
+    start = app.at(SKIN_SPOT)
+    pointer.to(*start)
+    time.sleep(0.3)
+    pointer.send("down")
+    time.sleep(0.2)
+    for n in range(1, 5):
+        pointer.to(start[0] + 20 * n, start[1] + 12 * n)
+        time.sleep(0.05)
+    pointer.send("up")
+    want = (x0 + 40, y0 + 24, 800, 599)
+    app.rect = wait_until(lambda: (r := app.main_rect()) and ww.near(r, want) and r,
+                          f"the window at {want} after a drag of 80, 48 device pixels")
 
     # A click at twice the place of GFX acts as GFX: the frame reduced 2:1 is scale 1's.
     pointer.click(*app.at(GFX))
