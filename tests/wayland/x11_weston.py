@@ -1,0 +1,163 @@
+"""weston on its X11 backend (pixman), in an Xvfb of its own, for the Wayland window tests.
+
+weston 10's headless backend offers no wl_seat (and SDL 2.26's Wayland driver crashes without
+one); on the X11 backend the X server's pointer and keyboard are weston's seat. The test drives
+them with xdotool on the Xvfb, and weston hands them on to its clients; weston draws its output,
+the clients' cursor surfaces included, into one X window at the root's top left, so a
+screenshot of the root is what the output shows. weston refuses no user, but runs as nobody
+where we are root, like sway, in a runtime folder of its own.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+from headless_sway import BACK, SCREEN, SKIPPED, packed, wait_until
+
+# The root is this much larger than weston's output, so that the pointer can rest outside
+# weston's window: weston's X backend takes the pointer for its own only once the X server has
+# told it that the pointer came in.
+MARGIN = 32
+
+
+class Weston:
+    """Xvfb, then weston's X11 backend in it: one output of `screen`, a plain background of
+    `back`, no panel and no animations (weston.ini of its own). Exits with SKIPPED when weston,
+    Xvfb, xdotool or ImageMagick's import is missing."""
+
+    def __init__(self, screen=SCREEN, back=BACK):
+        missing = [t for t in ("weston", "Xvfb", "xdotool", "import") if not shutil.which(t)]
+        if missing:
+            print(f"{', '.join(missing)} missing (scripts/setup.sh --test installs them)")
+            raise SystemExit(SKIPPED)
+        self.screen = screen
+        self.layout = screen
+        self.dir = tempfile.mkdtemp(prefix="artpack-weston-")
+        self.procs = []
+        self.xvfb_log = open(os.path.join(self.dir, "xvfb.log"), "w")
+        read_fd, write_fd = os.pipe()
+        # -displayfd: the server takes a free display itself and names it once it listens.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             f"{screen[0] + MARGIN}x{screen[1] + MARGIN}x24", "-nolisten", "tcp", "-ac"],
+            pass_fds=(write_fd,), stdout=self.xvfb_log, stderr=subprocess.STDOUT)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start (see its log)")
+        self.x_env = dict(os.environ, DISPLAY=f":{number}")
+        self.x_env.pop("WAYLAND_DISPLAY", None)
+        self.outside = (screen[0] + MARGIN // 2, screen[1] + MARGIN // 2)
+        self.xdo("mousemove", *map(str, self.outside))
+
+        ini = os.path.join(self.dir, "weston.ini")
+        with open(ini, "w") as f:
+            f.write("[core]\nidle-time=0\n"
+                    f"[shell]\nbackground-color=0xff{back:06x}\npanel-position=none\nlocking=false\n"
+                    "animation=none\nclose-animation=none\nstartup-animation=none\n"
+                    "focus-animation=none\n"
+                    "[keyboard]\nkeymap_layout=us\n")
+        os.chmod(ini, 0o644)
+        self.socket = "artpack-weston"
+        cmd = ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=desktop-shell.so",
+               f"--width={screen[0]}", f"--height={screen[1]}", f"--socket={self.socket}",
+               "--idle-time=0", f"--config={ini}"]
+        if os.getuid() == 0:
+            os.chown(self.dir, 65534, 65534)
+            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
+               "XDG_RUNTIME_DIR": self.dir, "DISPLAY": self.x_env["DISPLAY"]}
+        self.log = open(os.path.join(self.dir, "weston.log"), "w")
+        self.p = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_until(lambda: os.path.exists(os.path.join(self.dir, self.socket)), "weston's socket")
+        # The desktop shell's background is drawn by a client of weston's: wait for it.
+        wait_until(lambda: (self.shot() == back).mean() > 0.99, "weston's background")
+        # weston's X backend leaves its pointer where it was (0, 0) when the X pointer first
+        # comes into its window, and follows the X pointer's motion from there: every place
+        # would be off by the first entry's. From the second entry on it takes the place the X
+        # server gives; so the pointer goes in and out once before the test, and rests in
+        # weston's top left corner.
+        self.xdo("mousemove", str(screen[0] // 2), str(screen[1] // 2))
+        self.xdo("mousemove", *map(str, self.outside))
+        self.xdo("mousemove", "0", "0")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, WAYLAND_DISPLAY=self.socket)
+        # Not the Xvfb's DISPLAY: a program that took X would show on the same root, over
+        # weston's window, and pass for a Wayland client in the screenshots.
+        self.env.pop("DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.x_env, check=True, stdout=subprocess.DEVNULL)
+
+    def shot(self):
+        """weston's output as the root shows it, as packed 0xRRGGBB."""
+        path = os.path.join(self.dir, "shot.png")
+        subprocess.run(["import", "-window", "root", path], env=self.x_env, check=True)
+        w, h = self.screen
+        return packed(np.asarray(Image.open(path).convert("RGB"))[:h, :w])
+
+    def stop(self):
+        for p in (self.p, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        self.log.close()
+        self.xvfb_log.close()
+        if os.environ.get("ARTPACK_KEEP_SHOTS"):
+            print(f"kept {self.dir}")
+        else:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Pointer:
+    """The X server's pointer, as weston's seat sees it, with the virtual pointer's calls
+    (headless_sway.Pointer). xdotool returns once the X server has the request; weston and
+    the program read it after that, hence the short pauses."""
+
+    def __init__(self, weston):
+        self.weston = weston
+        self.at = (0, 0)  # where Weston() leaves it
+
+    def send(self, what):
+        self.weston.xdo({"down": "mousedown", "up": "mouseup"}[what], "1")
+        time.sleep(0.05)
+
+    def to(self, x, y):
+        self.weston.xdo("mousemove", str(x), str(y))
+        self.at = (x, y)
+        time.sleep(0.05)
+
+    def by(self, dx, dy):
+        self.weston.xdo("mousemove_relative", "--", str(dx), str(dy))
+        self.at = (self.at[0] + dx, self.at[1] + dy)
+        time.sleep(0.05)
+
+    def click(self, x, y):
+        self.to(x, y)
+        self.send("down")
+        self.send("up")
+
+    def stop(self):
+        pass
+
+
+class Keyboard:
+    """The X server's keyboard (the US layout, as weston.ini tells weston)."""
+
+    def __init__(self, weston):
+        self.weston = weston
+
+    def keys(self, *names):
+        for n in names:
+            self.weston.xdo("key", n)
+            time.sleep(0.05)
+
+    def stop(self):
+        pass
