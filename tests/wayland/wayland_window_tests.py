@@ -128,6 +128,9 @@ class Weston(x11_weston.Weston):
         shot = self.shot()
         return f"weston shows {float((shot == BACK).mean()):.1%} background, the main window at {self.find_main(shot)}"
 
+    def restore_minimized(self):
+        self.keyboard.keys("super+Tab")  # the desktop shell's window switcher: it has no list
+
     def start_devices(self):
         self.keyboard = x11_weston.Keyboard(self)
         self.pointer = x11_weston.Pointer(self)
@@ -467,7 +470,8 @@ def scenario_pointers(desk, pointer):
 def scenario_minimize(desk, pointer):
     """The minimise button asks the compositor to minimise the window: the request on the
     program's connection and, where the compositor keeps minimised windows (weston's desktop
-    shell; sway has none), the window gone from the screen while the program runs on."""
+    shell; sway has none), the window gone from the screen while the program runs on, and back
+    in its place, drawn whole, when the compositor shows it again."""
     app = Presenter(desk, {"WAYLAND_DEBUG": "client"})
     x, y, _, _ = app.rect
     check("set_minimized" not in app.stderr(), "minimised before the click")
@@ -477,6 +481,9 @@ def scenario_minimize(desk, pointer):
     if desk.keeps_minimized:
         pointer.to(*off_window(app.rect, desk.layout))
         wait_until(lambda: background_only(desk, pointer), "the window gone from the screen")
+        check(app.ended(0.3) is None, "the program ended")
+        desk.restore_minimized()
+        wait_until(lambda: app.main_rect() == app.rect, f"the window back at {app.rect}, its skin shown")
     check(app.ended(0.3) is None, "the program ended")
 
 
