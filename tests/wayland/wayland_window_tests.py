@@ -10,7 +10,8 @@ SKIN_BMP is the skin the outline must come from. A SCENARIO ending in _weston ru
 with the X server's pointer and keyboard driven by xdotool (tests/wayland/x11_weston.py);
 shape_weston_headless is weston's headless backend, which the window cannot use yet.
 The screen is the output's screenshot (grim's on sway, the X root's on weston), which shows the
-pointer too. Both compositors run as nobody where we are root (sway refuses root).
+pointer too. sway refuses to run as root: as root the test runs it as nobody, in a runtime
+folder of its own.
 """
 import os
 import shutil

@@ -4,8 +4,8 @@ weston 10's headless backend offers no wl_seat (and SDL 2.26's Wayland driver cr
 one); on the X11 backend the X server's pointer and keyboard are weston's seat. The test drives
 them with xdotool on the Xvfb, and weston hands them on to its clients; weston draws its output,
 the clients' cursor surfaces included, into one X window at the root's top left, so a
-screenshot of the root is what the output shows. weston refuses no user, but runs as nobody
-where we are root, like sway, in a runtime folder of its own.
+screenshot of the root is what the output shows. Unlike sway, weston runs as root too: it runs
+as the test's user, in a runtime folder of its own.
 """
 import os
 import shutil
@@ -43,7 +43,7 @@ class Weston:
         # -displayfd: the server takes a free display itself and names it once it listens.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{screen[0] + MARGIN}x{screen[1] + MARGIN}x24", "-nolisten", "tcp", "-ac"],
+             f"{screen[0] + MARGIN}x{screen[1] + MARGIN}x24", "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=self.xvfb_log, stderr=subprocess.STDOUT)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -67,9 +67,6 @@ class Weston:
         cmd = ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=desktop-shell.so",
                f"--width={screen[0]}", f"--height={screen[1]}", f"--socket={self.socket}",
                "--idle-time=0", f"--config={ini}"]
-        if os.getuid() == 0:
-            os.chown(self.dir, 65534, 65534)
-            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
                "XDG_RUNTIME_DIR": self.dir, "DISPLAY": self.x_env["DISPLAY"]}
         self.log = open(os.path.join(self.dir, "weston.log"), "w")
