@@ -41,6 +41,7 @@ class Sway(headless_sway.Sway):
     windows (its tree), its pointer and keyboard (our virtual devices, made by main())."""
 
     keeps_minimized = False  # sway has no minimised windows to keep
+    drags_across_outputs = True
 
     def __init__(self, outputs=1):
         super().__init__(outputs=outputs)
@@ -83,9 +84,12 @@ class Weston(x11_weston.Weston):
     window where the skin is, a viewer where no background is left."""
 
     keeps_minimized = True  # the desktop shell takes a minimised window off the screen
+    # The X11 backend keeps a pointer whose button is held in the output (its X window) where
+    # the button went down: a drag stops at that output's edge.
+    drags_across_outputs = False
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, outputs=1):
+        super().__init__(outputs=outputs)
         self.keyboard = None
         self.pointer = None
 
@@ -120,7 +124,12 @@ class Weston(x11_weston.Weston):
         return None
 
     def viewer_rect(self, app):
-        return (0, 0) + SCREEN if not (self.shot() == BACK).any() else None
+        """The first output that shows no background, as a viewer's place."""
+        shot = self.shot()
+        for x in range(0, self.layout[0], SCREEN[0]):
+            if not (shot[:, x:x + SCREEN[0]] == BACK).any():
+                return (x, 0) + SCREEN
+        return None
 
     def await_viewer_focus(self, app):
         pass  # weston cannot be asked which surface holds the keyboard: the Esc after shows it
@@ -420,7 +429,20 @@ def scenario_viewer(desk, pointer):
 
 def scenario_second_output(desk, pointer):
     """With two outputs, the viewer covers the one that holds the main window: first where it
-    opened, then where a drag took it."""
+    opened, then where a drag took it (on weston: where it opened on the second output)."""
+    if not desk.drags_across_outputs:
+        # The shell opens a window on the output under the pointer.
+        pointer.to(SCREEN[0] + 300, 300)
+        app = Presenter(desk)
+        check(app.rect[0] >= SCREEN[0], f"the main window opened at {app.rect}, not on the second output")
+        got = open_viewer(app, pointer)
+        check(got[:2] == (SCREEN[0], 0), f"the viewer at {got}, not on the second output (main window at {app.rect})")
+        desk.keyboard.keys("Escape")
+        wait_until(lambda: app.viewer() is None and app.main_rect() == app.rect, "the main window again")
+        desk.keyboard.keys("Escape")
+        status = app.ended(10)
+        check(status == 0, f"the program ended with {status} after the second Esc")
+        return
     app = Presenter(desk)  # on the output under the pointer: the first
     x, y, _, _ = app.rect
     check(x < SCREEN[0], f"the main window opened at {app.rect}, not on the first output")
@@ -640,20 +662,21 @@ SCENARIOS = {
 }
 
 
-# The scenarios that run on weston too (as SCENARIO_weston): the others ask sway for what weston
-# cannot show (a second output's place, its IPC) or do not depend on the compositor.
-ON_WESTON = ("shape", "input_region", "drag", "viewer", "pointers", "minimize", "damage")
+# The scenarios that run on weston too (as SCENARIO_weston); the others do not depend on the
+# compositor (how the program chooses its display).
+ON_WESTON = ("shape", "input_region", "drag", "viewer", "pointers", "minimize", "damage", "second_output")
 
 
 def main():
     if SCENARIO == "shape_weston_headless":
         return headless_weston_main()
     scenario = SCENARIO.removesuffix("_weston")
+    outputs = 2 if scenario == "second_output" else 1
     if scenario != SCENARIO:
         check(scenario in ON_WESTON, f"no scenario {SCENARIO}")
-        desk = Weston()
+        desk = Weston(outputs=outputs)
     else:
-        desk = Sway(outputs=2 if scenario == "second_output" else 1)
+        desk = Sway(outputs=outputs)
     try:
         desk.start_devices()
         SCENARIOS[scenario](desk, desk.pointer)
