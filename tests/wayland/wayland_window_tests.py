@@ -97,7 +97,7 @@ class Weston(x11_weston.Weston):
         return self.find_main(self.shot())
 
     def find_main(self, shot):
-        """The main window's place in `shot` (the skin's unchanging part where the outline's
+        """The main window's place in `shot` (the skin's unchanging pixels where the outline's
         bounds say), or None. The pointer, drawn over the output, may lie beyond the window's
         top left: then the place is found again with the pointer's corner left out."""
         back = shot == BACK
