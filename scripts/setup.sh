@@ -21,7 +21,8 @@ PACKAGES=(
 # Tests, benchmarks, the Debian package and its checks. clang-format and clang-tidy check the
 # code's layout and findings; no test compiles with clang. sway (headless) and grim run the
 # Wayland window tests, whose keyboard is a client of ours that compiles the US keymap
-# (libxkbcommon-dev, xkb-data); weston is tried beside sway.
+# (libxkbcommon-dev, xkb-data); weston runs them too, on its X11 backend in an Xvfb, driven by
+# xdotool and photographed with ImageMagick's import.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libturbojpeg0-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox fluxbox icewm xfwm4 dbus-daemon dbus-bin playerctl libglib2.0-bin imagemagick

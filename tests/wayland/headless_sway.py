@@ -23,6 +23,12 @@ def check(cond, what):
         raise Failure(what)
 
 
+def packed(rgb):
+    """An RGB picture's pixels as 0xRRGGBB."""
+    rgb = rgb.astype("uint32")
+    return (rgb[..., 0] << 16) | (rgb[..., 1] << 8) | rgb[..., 2]
+
+
 def wait_until(probe, what, timeout=10.0):
     end = time.monotonic() + timeout
     while True:

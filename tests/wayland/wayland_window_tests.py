@@ -1,13 +1,17 @@
 #!/usr/bin/python3
-"""The real program's window on a Wayland compositor the test starts (sway's headless backend).
+"""The real program's window on a Wayland compositor the test starts: sway's headless backend,
+or weston's X11 backend in an Xvfb of the test's own.
 
-    wayland_window_tests.py SCENARIO PROGRAM VIRTUAL_POINTER VIRTUAL_KEYBOARD SKIN_BMP
+    wayland_window_tests.py SCENARIO[_weston] PROGRAM VIRTUAL_POINTER VIRTUAL_KEYBOARD SKIN_BMP
 
 PROGRAM is the presenter in its release folder; VIRTUAL_POINTER and VIRTUAL_KEYBOARD are our
-pointer and keyboard clients (the compositor's virtual pointer and keyboard protocols); SKIN_BMP
-is the skin the outline must come from. The screen is grim's screenshot of the output, which
-shows the pointer too.
-sway refuses to run as root: as root the test runs it as nobody, in a runtime folder of its own.
+pointer and keyboard clients for sway (the compositor's virtual pointer and keyboard protocols);
+SKIN_BMP is the skin the outline must come from. A SCENARIO ending in _weston runs on weston,
+with the X server's pointer and keyboard driven by xdotool (tests/wayland/x11_weston.py);
+shape_weston_headless is weston's headless backend, which the window cannot use yet.
+The screen is the output's screenshot (grim's on sway, the X root's on weston), which shows the
+pointer too. sway refuses to run as root: as root the test runs it as nobody, in a runtime
+folder of its own.
 """
 import os
 import shutil
@@ -20,7 +24,8 @@ import numpy as np
 from PIL import Image
 
 import headless_sway
-from headless_sway import BACK, SCREEN, SKIPPED, Failure, check, wait_until
+import x11_weston
+from headless_sway import BACK, SCREEN, SKIPPED, Failure, check, packed, wait_until
 
 SCENARIO, PROGRAM, VPOINTER, VKEYBOARD, SKIN = sys.argv[1:6]
 ASSETS = os.path.dirname(SKIN)
@@ -31,23 +36,114 @@ MINIMIZE = (754, 248)
 SKIN_SPOT = (60, 300)
 
 
-def packed(rgb):
-    rgb = rgb.astype(np.uint32)
-    return (rgb[..., 0] << 16) | (rgb[..., 1] << 8) | rgb[..., 2]
-
-
 class Sway(headless_sway.Sway):
-    """The test's compositor, with its screenshots and the keyboard main() makes for it."""
+    """sway as the scenarios see a compositor: its screenshots, where it shows the program's
+    windows (its tree), its pointer and keyboard (our virtual devices, made by main())."""
+
+    keeps_minimized = False  # sway has no minimised windows to keep
+    drags_across_outputs = True
 
     def __init__(self, outputs=1):
         super().__init__(outputs=outputs)
         self.keyboard = None  # main's, for the test's length
+        self.pointer = None
 
     def shot(self):
         """The output as grim shows it, as packed 0xRRGGBB."""
         path = os.path.join(self.dir, "shot.png")
         subprocess.run(["grim", path], env=self.env, check=True)
         return packed(np.asarray(Image.open(path).convert("RGB")))
+
+    def main_rect(self, app):
+        for name, rect, full, _ in self.windows(app.p.pid):
+            if name == TITLE and rect[2:] == (800, 599) and not full:
+                return rect
+        return None
+
+    def viewer_rect(self, app):
+        for name, rect, full, _ in self.windows(app.p.pid):
+            if full and rect[2:] == SCREEN:
+                return rect
+        return None
+
+    def await_viewer_focus(self, app):
+        wait_until(lambda: any(full and focused for _, _, full, focused in self.windows(app.p.pid)),
+                   "the viewer holding the keyboard focus")
+
+    def describe(self, app):
+        return f"the program's windows: {self.windows(app.p.pid)}"
+
+    def start_devices(self):
+        self.keyboard = Keyboard(self)
+        self.pointer = headless_sway.Pointer(self, VPOINTER)
+
+
+class Weston(x11_weston.Weston):
+    """weston on its X11 backend as the scenarios see a compositor. weston has no way to be
+    asked what it shows where, so the program's windows are found in the screenshot: the main
+    window where the skin is, a viewer where no background is left."""
+
+    keeps_minimized = True  # the desktop shell takes a minimised window off the screen
+    # The X11 backend keeps a pointer whose button is held in the output (its X window) where
+    # the button went down: a drag stops at that output's edge.
+    drags_across_outputs = False
+
+    def __init__(self, outputs=1):
+        super().__init__(outputs=outputs)
+        self.keyboard = None
+        self.pointer = None
+
+    def main_rect(self, app):
+        return self.find_main(self.shot())
+
+    def find_main(self, shot):
+        """The main window's place in `shot` (the skin's unchanging pixels where the outline's
+        bounds say), or None. The pointer, drawn over the output, may lie beyond the window's
+        top left: then the place is found again with the pointer's corner left out."""
+        back = shot == BACK
+        if not back.any():
+            return None
+        mask, skin = skin_mask()
+        ys, xs = np.nonzero(mask)
+        left, top = int(xs.min()), int(ys.min())
+        drawn = ~back
+        for leave_out_pointer in (False, True):
+            if leave_out_pointer:
+                if not self.pointer or self.pointer.at is None:
+                    break
+                px, py = self.pointer.at
+                drawn = drawn.copy()
+                drawn[pointer_box(px, py)] = False
+            ys, xs = np.nonzero(drawn)
+            if not len(xs):
+                return None
+            x, y = int(xs.min()) - left, int(ys.min()) - top
+            got = shot[y:y + 599, x:x + 800]
+            if x >= 0 and y >= 0 and got.shape == mask.shape and (got[mask] == skin[mask]).mean() > 0.5:
+                return (x, y, 800, 599)
+        return None
+
+    def viewer_rect(self, app):
+        """The first output that shows no background, as a viewer's place."""
+        shot = self.shot()
+        for x in range(0, self.layout[0], SCREEN[0]):
+            if not (shot[:, x:x + SCREEN[0]] == BACK).any():
+                return (x, 0) + SCREEN
+        return None
+
+    def await_viewer_focus(self, app):
+        pass  # weston cannot be asked which surface holds the keyboard: the Esc after shows it
+
+    def describe(self, app):
+        shot = self.shot()
+        return f"weston shows {float((shot == BACK).mean()):.1%} background, the main window at {self.find_main(shot)}"
+
+    def restore_minimized(self):
+        self.keyboard.keys("super+Tab")  # the desktop shell's window switcher: it has no list
+
+    def start_devices(self):
+        self.keyboard = x11_weston.Keyboard(self)
+        self.pointer = x11_weston.Pointer(self)
 
 
 class Keyboard:
@@ -85,11 +181,11 @@ LIVE = []  # every program started, to stop and to show the stderr of on a failu
 
 
 class Presenter:
-    def __init__(self, sway, extra_env=None):
-        self.sway = sway
-        self.err_path = os.path.join(sway.dir, "program.err")
+    def __init__(self, desk, extra_env=None):
+        self.desk = desk
+        self.err_path = os.path.join(desk.dir, "program.err")
         self.err = open(self.err_path, "w")
-        env = dict(sway.env, **(extra_env or {}))
+        env = dict(desk.env, **(extra_env or {}))
         self.p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=env,
                                   stdout=subprocess.DEVNULL, stderr=self.err)
         LIVE.append(self)
@@ -104,17 +200,11 @@ class Presenter:
         return first if first and self.main_rect() == first else None
 
     def main_rect(self):
-        for name, rect, full, _ in self.sway.windows(self.p.pid):
-            if name == TITLE and rect[2:] == (800, 599) and not full:
-                return rect
-        return None
+        return self.desk.main_rect(self)
 
     def viewer(self):
         """The full-screen viewer's place, or None."""
-        for name, rect, full, _ in self.sway.windows(self.p.pid):
-            if full and rect[2:] == SCREEN:
-                return rect
-        return None
+        return self.desk.viewer_rect(self)
 
     def stderr(self):
         self.err.flush()
@@ -151,9 +241,9 @@ def cursor_picture(name):
 CURSORS = {"OFF": "cursor_off.png", "ON": "cursor_on.png"}
 
 
-def shown_cursor(sway, at):
+def shown_cursor(desk, at):
     """Which of our two pointers the screen shows with its hot spot (its top left) at `at`."""
-    shot = sway.shot()
+    shot = desk.shot()
     x, y = at
     for name, file in CURSORS.items():
         pic, opaque = cursor_picture(file)
@@ -164,8 +254,8 @@ def shown_cursor(sway, at):
     return "another pointer"
 
 
-def expect_cursor(sway, want, at, where):
-    wait_until(lambda: shown_cursor(sway, at) == want, f"the {want} pointer {where}", timeout=5)
+def expect_cursor(desk, want, at, where):
+    wait_until(lambda: shown_cursor(desk, at) == want, f"the {want} pointer {where}", timeout=5)
 
 
 def presses_seen(app):
@@ -183,16 +273,40 @@ def check_quiet(app):
         check(word not in err, f"stderr says {word!r}: {err!r}")
 
 
-def scenario_shape(sway, pointer):
+def pointer_box(x, y):
+    """Where a pointer at x, y may be drawn: ours have their hot spot at the top left, the
+    compositors' own arrows a few pixels in."""
+    return np.s_[max(0, y - 16):y + 48, max(0, x - 16):x + 48]
+
+
+def off_window(rect, layout):
+    """A place for the pointer well away from the window at `rect` (the screenshot shows the
+    pointer): the corner of the screen farthest from it."""
+    x, y, w, h = rect
+    return (5 if x + w // 2 > layout[0] // 2 else layout[0] - 40,
+            5 if y + h // 2 > layout[1] // 2 else layout[1] - 40)
+
+
+def background_only(desk, pointer):
+    """Whether the screen shows nothing but the background, the pointer aside."""
+    shot = desk.shot()
+    if pointer.at is not None:
+        px, py = pointer.at
+        shot[pointer_box(px, py)] = BACK
+    return bool((shot == BACK).all())
+
+
+def scenario_shape(desk, pointer):
     """The window shows the skin and, outside its outline, the background; no error lines."""
-    pointer.to(5, 5)  # off the window: the pointer is in the screenshot
-    app = Presenter(sway)
+    pointer.to(5, 5)
+    app = Presenter(desk)
     x, y, w, h = app.rect
+    pointer.to(*off_window(app.rect, desk.layout))  # the pointer is in the screenshot
     mask, skin = skin_mask()
     check(not mask.all(), "the outline is a plain rectangle")
 
     def shows_through():
-        got = sway.shot()[y:y + h, x:x + w]
+        got = desk.shot()[y:y + h, x:x + w]
         return [got] if (got[~mask] == BACK).all() and (got[:, :48][mask[:, :48]] == skin[:, :48][mask[:, :48]]).all() else None
     got = wait_until(shows_through, "the background behind every cut-away pixel and the skin inside")[0]
     check(float((got[mask] == BACK).mean()) < 0.01, "the background shows inside the outline")
@@ -201,18 +315,18 @@ def scenario_shape(sway, pointer):
     print(f"window at {app.rect}; {int((~mask).sum())} cut-away pixels show the background")
 
 
-def scenario_input_region(sway, pointer):
+def scenario_input_region(desk, pointer):
     """Over a cut-away pixel the pointer is not ours and a press never reaches the program; over
     the skin it is, and a press does."""
-    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    app = Presenter(desk, {"WAYLAND_DEBUG": "client"})
     x, y, _, _ = app.rect
     mask, _ = skin_mask()
     ys, xs = np.nonzero(~mask[:590])
     cx, cy = int(xs[len(xs) // 2]), int(ys[len(ys) // 2])
     pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
-    expect_cursor(sway, "OFF", pointer.at, "over the skin")
+    expect_cursor(desk, "OFF", pointer.at, "over the skin")
     pointer.to(x + cx, y + cy)
-    expect_cursor(sway, "another pointer", pointer.at, f"over the cut-away pixel {cx},{cy}")
+    expect_cursor(desk, "another pointer", pointer.at, f"over the cut-away pixel {cx},{cy}")
     before = presses_seen(app)
     pointer.send("down")
     pointer.send("up")
@@ -232,16 +346,20 @@ def near(rect, want):
     return rect is not None and rect[2:] == want[2:] and all(abs(a - b) <= 1 for a, b in zip(rect[:2], want[:2]))
 
 
-def scenario_drag(sway, pointer):
+def scenario_drag(desk, pointer):
     """A drag on the skin moves the window by the pointer's offset; one on the preview does not."""
-    app = Presenter(sway)
+    app = Presenter(desk)
     x0, y0, _, _ = app.rect
+    # Towards the middle of the screen, so that the window stays on it whole (weston places a
+    # window anywhere on the output).
+    sx = 1 if x0 + 400 < desk.layout[0] // 2 else -1
+    sy = 1 if y0 + 300 < desk.layout[1] // 2 else -1
     pointer.to(x0 + SKIN_SPOT[0], y0 + SKIN_SPOT[1])
     time.sleep(0.3)
     pointer.send("down")
     time.sleep(0.2)  # as a hand would: the compositor's move starts from where the pointer is
     total = (0, 0)
-    for step in [(10, 6), (10, 6), (10, 6), (10, 7)]:
+    for step in [(10 * sx, 6 * sy), (10 * sx, 6 * sy), (10 * sx, 6 * sy), (10 * sx, 7 * sy)]:
         pointer.by(*step)
         total = (total[0] + step[0], total[1] + step[1])
         time.sleep(0.05)
@@ -255,11 +373,11 @@ def scenario_drag(sway, pointer):
     pointer.to(x1 + SKIN_SPOT[0], y1 + SKIN_SPOT[1])
     pointer.send("down")
     time.sleep(0.2)
-    for step in [(-20, -10), (-20, -10)]:
+    for step in [(-20 * sx, -10 * sy), (-20 * sx, -10 * sy)]:
         pointer.by(*step)
         time.sleep(0.05)
     pointer.send("up")
-    want2 = (x1 - 40, y1 - 20, 800, 599)
+    want2 = (x1 - 40 * sx, y1 - 20 * sy, 800, 599)
     wait_until(lambda: near(app.main_rect(), want2), f"the window at {want2} after a second drag")
     want2 = app.main_rect()
     # On the preview: nothing moves.
@@ -280,44 +398,56 @@ def open_viewer(app, pointer):
     try:
         return wait_until(app.viewer, "the picture viewer, full screen")
     except Failure as e:
-        raise Failure(f"{e}; the program's windows: {app.sway.windows(app.p.pid)}")
+        raise Failure(f"{e}; the program's windows: {app.desk.describe(app)}")
 
 
-def scenario_viewer(sway, pointer):
+def scenario_viewer(desk, pointer):
     """GFX and a click on the preview show a viewer over the whole output; Esc closes it, Esc
     again ends the program with status 0."""
-    app = Presenter(sway)
+    app = Presenter(desk)
     open_viewer(app, pointer)
     pointer.to(300, 400)
 
     def covers():
-        shot = sway.shot()
+        shot = desk.shot()
         return [shot] if not (shot == BACK).any() else None
     shot = wait_until(covers, "the viewer covering the output (no background left)")[0]
     Image.fromarray(np.dstack([(shot >> 16) & 255, (shot >> 8) & 255, shot & 255]).astype(np.uint8)).save(
-        os.path.join(sway.dir, "viewer.png"))
-    wait_until(lambda: any(full and focused for _, _, full, focused in sway.windows(app.p.pid)),
-               "the viewer holding the keyboard focus")
-    sway.keyboard.keys("Escape")
+        os.path.join(desk.dir, "viewer.png"))
+    desk.await_viewer_focus(app)
+    desk.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")
-    wait_until(lambda: (sway.shot() == BACK).any(), "the background again around the main window")
+    wait_until(lambda: (desk.shot() == BACK).any(), "the background again around the main window")
     status = app.ended(0.5)
     check(status is None, f"the program ended with {status} after the first Esc")
-    sway.keyboard.keys("Escape")
+    desk.keyboard.keys("Escape")
     status = app.ended(10)
     check(status == 0, f"the program ended with {status} after the second Esc")
     # The keyboard came with a keymap: xkbcommon has read the compose table by now.
     check_quiet(app)
 
 
-def scenario_second_output(sway, pointer):
+def scenario_second_output(desk, pointer):
     """With two outputs, the viewer covers the one that holds the main window: first where it
-    opened, then where a drag took it."""
-    app = Presenter(sway)  # on the output under the pointer: the first
+    opened, then where a drag took it (on weston: where it opened on the second output)."""
+    if not desk.drags_across_outputs:
+        # The shell opens a window on the output under the pointer.
+        pointer.to(SCREEN[0] + 300, 300)
+        app = Presenter(desk)
+        check(app.rect[0] >= SCREEN[0], f"the main window opened at {app.rect}, not on the second output")
+        got = open_viewer(app, pointer)
+        check(got[:2] == (SCREEN[0], 0), f"the viewer at {got}, not on the second output (main window at {app.rect})")
+        desk.keyboard.keys("Escape")
+        wait_until(lambda: app.viewer() is None and app.main_rect() == app.rect, "the main window again")
+        desk.keyboard.keys("Escape")
+        status = app.ended(10)
+        check(status == 0, f"the program ended with {status} after the second Esc")
+        return
+    app = Presenter(desk)  # on the output under the pointer: the first
     x, y, _, _ = app.rect
     check(x < SCREEN[0], f"the main window opened at {app.rect}, not on the first output")
     check(open_viewer(app, pointer)[:2] == (0, 0), f"the viewer at {app.viewer()}, not on the first output")
-    sway.keyboard.keys("Escape")
+    desk.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed")
     app.rect = wait_until(app.main_rect, "the main window shown again")
     # Drag it over to the second output, whole (a step more than needed: the compositor's move
@@ -336,39 +466,47 @@ def scenario_second_output(sway, pointer):
     check(got[:2] == (SCREEN[0], 0), f"the viewer at {got}, not on the second output (main window at {app.rect})")
 
 
-def scenario_pointers(sway, pointer):
+def scenario_pointers(desk, pointer):
     """Each place shows its own pointer: the skin OFF, the preview with a picture ON, the
     viewer's picture OFF, and the preview ON again after the viewer closed."""
-    app = Presenter(sway)
+    app = Presenter(desk)
     x, y, _, _ = app.rect
     pointer.to(x + SKIN_SPOT[0], y + SKIN_SPOT[1])
-    expect_cursor(sway, "OFF", pointer.at, "over the skin")
+    expect_cursor(desk, "OFF", pointer.at, "over the skin")
     pointer.click(x + GFX[0], y + GFX[1])
     time.sleep(0.5)
     spot = (x + PREVIEW[0] + 150, y + PREVIEW[1] + 100)
     pointer.to(*spot)
-    expect_cursor(sway, "ON", pointer.at, "over the preview with a picture")
+    expect_cursor(desk, "ON", pointer.at, "over the preview with a picture")
     pointer.click(*spot)
     wait_until(app.viewer, "the picture viewer")
     pointer.to(300, 400)
-    expect_cursor(sway, "OFF", pointer.at, "over the viewer's picture")
-    sway.keyboard.keys("Escape")
+    expect_cursor(desk, "OFF", pointer.at, "over the viewer's picture")
+    desk.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed")
     # sway sends no pointer enter to a window that shows again under a resting pointer.
     wait_until(app.main_rect, "the main window shown again")
     pointer.to(spot[0] + 5, spot[1] + 5)
-    expect_cursor(sway, "ON", pointer.at, "over the preview after the viewer closed")
+    expect_cursor(desk, "ON", pointer.at, "over the preview after the viewer closed")
 
 
-def scenario_minimize(sway, pointer):
-    """The minimise button asks the compositor to minimise the window (sway keeps no minimised
-    windows, so what is checked is the request on the program's connection)."""
-    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+def scenario_minimize(desk, pointer):
+    """The minimise button asks the compositor to minimise the window: the request on the
+    program's connection and, where the compositor keeps minimised windows (weston's desktop
+    shell; sway has none), the window gone from the screen while the program runs on, and back
+    in its place, drawn whole, when the compositor shows it again."""
+    app = Presenter(desk, {"WAYLAND_DEBUG": "client"})
     x, y, _, _ = app.rect
     check("set_minimized" not in app.stderr(), "minimised before the click")
     pointer.click(x + MINIMIZE[0], y + MINIMIZE[1])
     wait_until(lambda: "xdg_toplevel@" in app.stderr() and ".set_minimized()" in app.stderr(),
                "xdg_toplevel.set_minimized on the program's connection")
+    if desk.keeps_minimized:
+        pointer.to(*off_window(app.rect, desk.layout))
+        wait_until(lambda: background_only(desk, pointer), "the window gone from the screen")
+        check(app.ended(0.3) is None, "the program ended")
+        desk.restore_minimized()
+        wait_until(lambda: app.main_rect() == app.rect, f"the window back at {app.rect}, its skin shown")
     check(app.ended(0.3) is None, "the program ended")
 
 
@@ -390,11 +528,11 @@ def commits_by_damage(log):
     return commits
 
 
-def scenario_damage(sway, pointer):
+def scenario_damage(desk, pointer):
     """At rest (the credits screen runs in the preview), frames damage what changed, not the
     whole window: only the window's first frames (and base buffer) cover all of it."""
     pointer.to(5, 5)
-    app = Presenter(sway, {"WAYLAND_DEBUG": "client"})
+    app = Presenter(desk, {"WAYLAND_DEBUG": "client"})
     time.sleep(0.5)
     start = len(app.stderr())
     time.sleep(3)
@@ -419,14 +557,14 @@ def run_briefly(env):
         return None, p.communicate()[1]
 
 
-def scenario_drivers(sway, pointer):
+def scenario_drivers(desk, pointer):
     """Where no display can be had the program's own word comes first; SDL_VIDEODRIVER wins."""
-    base = {k: v for k, v in sway.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+    base = {k: v for k, v in desk.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
     cases = [
         ("no display at all", base),
         ("a compositor's name but no XDG_RUNTIME_DIR to find it in",
-         dict(base, WAYLAND_DISPLAY=sway.env["WAYLAND_DISPLAY"])),
-        ("SDL_VIDEODRIVER=x11 in a Wayland session without X", dict(sway.env, SDL_VIDEODRIVER="x11")),
+         dict(base, WAYLAND_DISPLAY=desk.env["WAYLAND_DISPLAY"])),
+        ("SDL_VIDEODRIVER=x11 in a Wayland session without X", dict(desk.env, SDL_VIDEODRIVER="x11")),
     ]
     for what, env in cases:
         status, err = run_briefly(env)
@@ -436,18 +574,18 @@ def scenario_drivers(sway, pointer):
         print(f"{what}: {status}, {first}")
 
 
-def scenario_prefers_wayland(sway, pointer):
+def scenario_prefers_wayland(desk, pointer):
     """In a Wayland session with an X server beside it (run under xvfb-run), the window is the
     compositor's; SDL_VIDEODRIVER=x11 still takes X."""
     check(bool(os.environ.get("DISPLAY")), "no X server beside the compositor (run under xvfb-run)")
-    env = dict(sway.env, DISPLAY=os.environ["DISPLAY"])
-    Presenter(sway, {"DISPLAY": os.environ["DISPLAY"]})
+    env = dict(desk.env, DISPLAY=os.environ["DISPLAY"])
+    Presenter(desk, {"DISPLAY": os.environ["DISPLAY"]})
     env["SDL_VIDEODRIVER"] = "x11"
     status, err = run_briefly(env)
     check(status is None, f"with SDL_VIDEODRIVER=x11 the program ended ({status}): {err!r}")
 
 
-class Weston:
+class HeadlessWeston:
     """weston on its headless backend, run as nobody where we are root, like sway."""
 
     def __init__(self):
@@ -479,12 +617,13 @@ class Weston:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def weston_main():
+def headless_weston_main():
     """The window on weston: it shows a buffer of ours and sets its input region. weston 10's
     headless backend offers no wl_seat, and SDL 2.26's Wayland driver then crashes in SDL_Init
     (SIGSEGV right after its registry round trip, a bare SDL window alike): there the test
-    skips, saying so, until a weston with a seat or an SDL that copes is installed."""
-    weston = Weston()
+    skips, saying so, until a weston with a seat or an SDL that copes is installed. (The
+    _weston scenarios run on weston's X11 backend, which has a seat.)"""
+    weston = HeadlessWeston()
     try:
         p = subprocess.Popen([PROGRAM], cwd=os.path.dirname(PROGRAM), env=weston.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -523,15 +662,24 @@ SCENARIOS = {
 }
 
 
+# The scenarios that run on weston too (as SCENARIO_weston); the others do not depend on the
+# compositor (how the program chooses its display).
+ON_WESTON = ("shape", "input_region", "drag", "viewer", "pointers", "minimize", "damage", "second_output")
+
+
 def main():
-    if SCENARIO == "shape_weston":
-        return weston_main()
-    sway = Sway(outputs=2 if SCENARIO == "second_output" else 1)
-    pointer = None
+    if SCENARIO == "shape_weston_headless":
+        return headless_weston_main()
+    scenario = SCENARIO.removesuffix("_weston")
+    outputs = 2 if scenario == "second_output" else 1
+    if scenario != SCENARIO:
+        check(scenario in ON_WESTON, f"no scenario {SCENARIO}")
+        desk = Weston(outputs=outputs)
+    else:
+        desk = Sway(outputs=outputs)
     try:
-        sway.keyboard = Keyboard(sway)
-        pointer = headless_sway.Pointer(sway, VPOINTER)
-        SCENARIOS[SCENARIO](sway, pointer)
+        desk.start_devices()
+        SCENARIOS[scenario](desk, desk.pointer)
         print(f"{SCENARIO}: ok")
         return 0
     except Failure as e:
@@ -543,12 +691,11 @@ def main():
         try:
             for app in LIVE:
                 app.stop()
-            if pointer:
-                pointer.stop()
-            if sway.keyboard:
-                sway.keyboard.stop()
+            for device in (desk.pointer, desk.keyboard):
+                if device:
+                    device.stop()
         finally:
-            sway.stop()  # whatever else failed: no compositor is left behind
+            desk.stop()  # whatever else failed: no compositor is left behind
 
 
 if __name__ == "__main__":

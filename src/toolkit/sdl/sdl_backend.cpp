@@ -141,6 +141,10 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
   // Only a real display: without one SDL would fall back to its offscreen driver and the
   // program would run unseen. SDL_VIDEODRIVER in the environment still wins (tests use it).
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
+  // On Wayland SDL declares its whole surface opaque unless this is set, and our frames lie
+  // over it transparent outside the outline (wayland_window.cpp): weston takes the claim at
+  // its word and shows black there. No GL context is made, so on X it changes nothing.
+  SDL_SetHint(SDL_HINT_VIDEO_EGL_ALLOW_TRANSPARENCY, "1");
 #if defined(_WIN32)
   // Device pixels and the monitor's own DPI, which we scale for (sdl_scale.cpp), rather than
   // a picture the system blurs up.
@@ -237,7 +241,16 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   if (!w || (w->x.window && !x11::windowAlive(w->x))) return;
   w->covered = false;  // a window being shown or hidden is told anew once it is mapped
   if (!visible) {
-    if (w->sdl) SDL_HideWindow(w->sdl.get());
+    if (!w->sdl) return;
+    if (w->fullScreen && w->wlFrame) {
+      // SDL hides a Wayland window by taking its buffer away and keeps its toplevel; weston 10
+      // then leaves the black backdrop of a full-screen window over the whole output and the
+      // keyboard with no one. Such a window is let go of instead, and made anew when shown.
+      s_->bySdlId.erase(w->sdlId);
+      destroySdlWindow(*w);
+      return;
+    }
+    SDL_HideWindow(w->sdl.get());
     return;
   }
   realize(*s_, id, *w);
