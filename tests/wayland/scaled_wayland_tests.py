@@ -35,6 +35,7 @@ class Sway(ww.Sway):
     def __init__(self):
         headless_sway.Sway.__init__(self, screen=DEVICE)
         self.keyboard = None
+        self.pointer = None
 
     def set_scale(self, scale):
         self.command(f"output HEADLESS-1 scale {scale}")
@@ -42,9 +43,9 @@ class Sway(ww.Sway):
 
 
 class Presenter(ww.Presenter):
-    def __init__(self, sway, scale, extra_env=None):
+    def __init__(self, desk, scale, extra_env=None):
         self.scale = scale
-        super().__init__(sway, extra_env)
+        super().__init__(desk, extra_env)
 
     def at(self, point):
         """A logical point of the main window in device pixels."""
@@ -52,11 +53,11 @@ class Presenter(ww.Presenter):
 
     def shot(self):
         k, (x, y) = self.scale, self.at((0, 0))
-        return self.sway.shot()[y:y + 599 * k, x:x + 800 * k]
+        return self.desk.shot()[y:y + 599 * k, x:x + 800 * k]
 
     def viewer(self):
         size = (DEVICE[0] // self.scale, DEVICE[1] // self.scale)
-        for _, rect, full, _ in self.sway.windows(self.p.pid):
+        for _, rect, full, _ in self.desk.windows(self.p.pid):
             if full and rect[2:] == size:
                 return rect
         return None
@@ -90,24 +91,11 @@ def reference(sway, pointer):
     finally:
         app.stop()
         ww.LIVE.remove(app)
-        wait_until(lambda: not app.sway.windows(app.p.pid), "the scale-1 program's window gone")
-
-
-def shown_cursor(sway, at):
-    """Which of our pointers the output shows, doubled, with its hot spot at device `at`."""
-    shot = sway.shot()
-    x, y = at
-    for name, file in ww.CURSORS.items():
-        pic, opaque = ww.cursor_picture(file)
-        pic, opaque = enlarged(pic, 2), enlarged(opaque, 2)
-        got = shot[y:y + pic.shape[0], x:x + pic.shape[1]]
-        if got.shape == pic.shape and (got[opaque] == pic[opaque]).all():
-            return name
-    return "another pointer"
+        wait_until(lambda: not app.desk.windows(app.p.pid), "the scale-1 program's window gone")
 
 
 def expect_cursor(sway, want, at, where):
-    wait_until(lambda: shown_cursor(sway, at) == want, f"the {want} pointer, doubled, {where}", timeout=5)
+    ww.expect_cursor(sway, want, at, f"{where}, doubled", scale=2)
 
 
 def sharp_picture(sway):
@@ -198,8 +186,7 @@ def scenario_scaled(sway, pointer):
     wait_until(app.viewer, "the viewer covering the output")
     pointer.to(5, 5)
     wait_until(lambda: not (sway.shot() == BACK).any(), "the viewer covering the output (no background left)")
-    wait_until(lambda: any(full and focused for _, _, full, focused in sway.windows(app.p.pid)),
-               "the viewer holding the keyboard focus")
+    sway.await_viewer_focus(app)
     sharp_picture(sway)
     sway.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")

@@ -241,12 +241,15 @@ def cursor_picture(name):
 CURSORS = {"OFF": "cursor_off.png", "ON": "cursor_on.png"}
 
 
-def shown_cursor(desk, at):
-    """Which of our two pointers the screen shows with its hot spot (its top left) at `at`."""
+def shown_cursor(desk, at, scale=1):
+    """Which of our two pointers the screen shows with its hot spot (its top left) at `at`,
+    each of its pixels a scale x scale square."""
     shot = desk.shot()
     x, y = at
     for name, file in CURSORS.items():
         pic, opaque = cursor_picture(file)
+        square = np.ones((scale, scale), dtype=np.int64)
+        pic, opaque = np.kron(pic, square), np.kron(opaque, square).astype(bool)
         h, w = pic.shape
         got = shot[y:y + h, x:x + w]
         if got.shape == pic.shape and (got[opaque] == pic[opaque]).all():
@@ -254,8 +257,8 @@ def shown_cursor(desk, at):
     return "another pointer"
 
 
-def expect_cursor(desk, want, at, where):
-    wait_until(lambda: shown_cursor(desk, at) == want, f"the {want} pointer {where}", timeout=5)
+def expect_cursor(desk, want, at, where, scale=1):
+    wait_until(lambda: shown_cursor(desk, at, scale) == want, f"the {want} pointer {where}", timeout=5)
 
 
 def presses_seen(app):
