@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""The real program on a Wayland output of scale 2 (sway's headless backend, 2400 x 1600 device
-pixels, 1200 x 800 logical): the window at twice its size, pixel for pixel the picture it shows
-at scale 1, its outline, pointers, clicks and full-screen viewer scaled alike, and a picture the
-viewer shows reduced decoded for the output's device pixels.
+"""The real program on a Wayland output of scale 2 (2400 x 1600 device pixels, 1200 x 800
+logical; sway's headless backend, or weston's X11 backend): the window at twice its size, pixel
+for pixel the picture it shows at scale 1, its outline, pointers, clicks, drag and full-screen
+viewer scaled alike, and a picture the viewer shows reduced decoded for the output's device
+pixels.
 
-    scaled_wayland_tests.py scaled PROGRAM VIRTUAL_POINTER VIRTUAL_KEYBOARD SKIN_BMP
+    scaled_wayland_tests.py scaled[_weston] PROGRAM VIRTUAL_POINTER VIRTUAL_KEYBOARD SKIN_BMP
 
-The same compositor first runs the program on the output at scale 1, for the picture to
-compare; the pointer's coordinates are device pixels throughout.
+A compositor of the same kind at scale 1 runs the program first, for the picture to compare;
+the pointer's coordinates are device pixels throughout.
 """
 import os
 import sys
@@ -17,34 +18,56 @@ import numpy as np
 
 import headless_sway
 import wayland_window_tests as ww
+from headless_sway import BACK, Failure, check, wait_until
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import reduced_picture  # noqa: E402
-from headless_sway import BACK, Failure, check, wait_until
 
 DEVICE = (2400, 1600)  # the picture's own proportions: a picture of 3:2 fills it exactly
 GFX, PREVIEW, SKIN_SPOT = ww.GFX, ww.PREVIEW, ww.SKIN_SPOT
 # The analyser, the song's scrolling name and the scenery's sprites (src/main/control_table.h):
 # they move when they will.
-MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
-          (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
+MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25),
+          (53, 438, 49, 24), (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
 JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 
 
 class Sway(ww.Sway):
-    def __init__(self):
-        headless_sway.Sway.__init__(self, screen=DEVICE)
+    """sway with its one output of DEVICE pixels at `scale`."""
+
+    doubles_pointers_square = True  # a pointer image of scale 1 shows as 2 x 2 squares
+
+    def __init__(self, scale):
+        headless_sway.Sway.__init__(self, screen=DEVICE, config=[f"output HEADLESS-1 scale {scale}"])
         self.keyboard = None
         self.pointer = None
+        self.scale = scale
 
-    def set_scale(self, scale):
-        self.command(f"output HEADLESS-1 scale {scale}")
-        wait_until(lambda: self.shot().shape == (DEVICE[1], DEVICE[0]), "grim's shot of the whole output")
+    def viewer_rect(self, app):
+        logical = (DEVICE[0] // self.scale, DEVICE[1] // self.scale)
+        for _, rect, full, _ in self.windows(app.p.pid):
+            if full and rect[2:] == logical:
+                return rect
+        return None
+
+
+class Weston(ww.Weston):
+    """weston with its one output of DEVICE pixels at `scale`."""
+
+    # weston enlarges a pointer image of scale 1 (SDL hands ours over so) with a smoothing
+    # filter: it shows at its size, but cannot be told from another by its pixels.
+    doubles_pointers_square = False
+
+    def __init__(self, scale):
+        super().__init__(screen=(DEVICE[0] // scale, DEVICE[1] // scale), scale=scale)
+
+
+COMPOSITORS = {"scaled": Sway, "scaled_weston": Weston}
 
 
 class Presenter(ww.Presenter):
-    def __init__(self, desk, scale, extra_env=None):
-        self.scale = scale
+    def __init__(self, desk, extra_env=None):
+        self.scale = desk.scale
         super().__init__(desk, extra_env)
 
     def at(self, point):
@@ -54,13 +77,6 @@ class Presenter(ww.Presenter):
     def shot(self):
         k, (x, y) = self.scale, self.at((0, 0))
         return self.desk.shot()[y:y + 599 * k, x:x + 800 * k]
-
-    def viewer(self):
-        size = (DEVICE[0] // self.scale, DEVICE[1] // self.scale)
-        for _, rect, full, _ in self.desk.windows(self.p.pid):
-            if full and rect[2:] == size:
-                return rect
-        return None
 
 
 def enlarged(a, k):
@@ -72,41 +88,37 @@ def blocks_torn(shot):
     return int((shot != enlarged(shot[::2, ::2], 2)).sum())
 
 
-def reference(sway, pointer):
+def reference(desk):
     """The program at scale 1 after a click on GFX: its frame where it stands still."""
-    app = Presenter(sway, 1)
-    try:
-        time.sleep(0.3)
-        pointer.click(*app.at(GFX))
-        pointer.to(5, 5)
-        time.sleep(0.8)
-        shots = []
-        for _ in range(3):
-            shots.append(app.shot())
-            time.sleep(0.4)
-        still = (shots[0] == shots[1]) & (shots[1] == shots[2])
-        for x, y, w, h in MOVING:
-            still[y:y + h, x:x + w] = False
-        return shots[-1], still
-    finally:
-        app.stop()
-        ww.LIVE.remove(app)
-        wait_until(lambda: not app.desk.windows(app.p.pid), "the scale-1 program's window gone")
+    app = Presenter(desk)
+    time.sleep(0.3)
+    desk.pointer.click(*app.at(GFX))
+    desk.pointer.to(5, 5)
+    time.sleep(0.8)
+    shots = []
+    for _ in range(3):
+        shots.append(app.shot())
+        time.sleep(0.4)
+    still = (shots[0] == shots[1]) & (shots[1] == shots[2])
+    for x, y, w, h in MOVING:
+        still[y:y + h, x:x + w] = False
+    return shots[-1], still
 
 
-def expect_cursor(sway, want, at, where):
-    ww.expect_cursor(sway, want, at, f"{where}, doubled", scale=2)
+def expect_cursor(desk, want, at, where):
+    if desk.doubles_pointers_square:
+        ww.expect_cursor(desk, want, at, f"{where}, doubled", scale=2)
 
 
-def sharp_picture(sway):
+def sharp_picture(desk):
     """One step on, the 6000 x 4000 JPEG fills the output: decoded for its 2400 x 1600 device
     pixels, as djpeg decodes it at the smallest M/8 not below that (4/8) and an area filter
     reduces it; not decoded for 1200 x 800 and doubled."""
-    sway.keyboard.keys("Right")
+    desk.keyboard.keys("Right")
     rows = slice(120, DEVICE[1])  # below the arrows, which lie over the picture's top
 
     def shown():
-        shot = sway.shot()
+        shot = desk.shot()
         return [shot] if (shot[1000, 10:-10] != 0).any() else None
     time.sleep(1.0)
     got = wait_until(shown, "the JPEG over the output")[0][rows]
@@ -117,10 +129,9 @@ def sharp_picture(sway):
     print(f"the viewer's JPEG: {figures}")
 
 
-def scenario_scaled(sway, pointer):
-    frame1, still = reference(sway, pointer)
-    sway.set_scale(2)
-    app = Presenter(sway, 2, {"WAYLAND_DEBUG": "client"})
+def scenario_scaled(desk, frame1, still):
+    pointer = desk.pointer
+    app = Presenter(desk, {"WAYLAND_DEBUG": "client"})
     mask, _ = ww.skin_mask()
 
     # The window covers 1600 x 1198 device pixels: the skin inside its outline doubled, the
@@ -136,11 +147,11 @@ def scenario_scaled(sway, pointer):
 
     # Pointers: the skin's doubled; none of ours over a cut-away pixel, which no press reaches.
     pointer.to(*app.at(SKIN_SPOT))
-    expect_cursor(sway, "OFF", pointer.at, "over the skin")
+    expect_cursor(desk, "OFF", pointer.at, "over the skin")
     ys, xs = np.nonzero(~mask[:590])
     cx, cy = int(xs[len(xs) // 2]), int(ys[len(ys) // 2])
     pointer.to(*app.at((cx, cy)))
-    expect_cursor(sway, "another pointer", pointer.at, f"over the cut-away pixel {cx},{cy}")
+    expect_cursor(desk, "another pointer", pointer.at, f"over the cut-away pixel {cx},{cy}")
     before = ww.presses_seen(app)
     pointer.send("down")
     pointer.send("up")
@@ -179,46 +190,45 @@ def scenario_scaled(sway, pointer):
           f"(of {int(still.sum())})")
     spot = app.at((PREVIEW[0] + 150, PREVIEW[1] + 100))
     pointer.to(*spot)
-    expect_cursor(sway, "ON", pointer.at, "over the preview with a picture")
+    expect_cursor(desk, "ON", pointer.at, "over the preview with a picture")
 
     # The viewer covers the output's device pixels; its picture is decoded for them.
     pointer.click(*spot)
     wait_until(app.viewer, "the viewer covering the output")
     pointer.to(5, 5)
-    wait_until(lambda: not (sway.shot() == BACK).any(), "the viewer covering the output (no background left)")
-    sway.await_viewer_focus(app)
-    sharp_picture(sway)
-    sway.keyboard.keys("Escape")
+    wait_until(lambda: not (desk.shot() == BACK).any(), "the viewer covering the output (no background left)")
+    desk.await_viewer_focus(app)
+    sharp_picture(desk)
+    desk.keyboard.keys("Escape")
     wait_until(lambda: app.viewer() is None, "the viewer closed after Esc")
-    sway.keyboard.keys("Escape")
+    desk.keyboard.keys("Escape")
     status = app.ended(10)
     check(status == 0, f"the program ended with {status} after the second Esc")
 
 
 def main():
-    sway = Sway()
-    pointer = None
+    scenario = ww.SCENARIO
+    make = COMPOSITORS[scenario]
+    desk = None
     try:
-        sway.keyboard = ww.Keyboard(sway)
-        pointer = headless_sway.Pointer(sway, ww.VPOINTER)
-        scenario_scaled(sway, pointer)
-        print("scaled: ok")
+        for scale in (1, 2):
+            desk = make(scale)
+            desk.start_devices()
+            if scale == 1:
+                frame1, still = reference(desk)
+                ww.stop_all(desk)
+            else:
+                scenario_scaled(desk, frame1, still)
+        print(f"{scenario}: ok")
         return 0
     except Failure as e:
-        print(f"scaled: FAILED: {e}")
+        print(f"{scenario}: FAILED: {e}")
         for app in ww.LIVE:
             print("program stderr:", app.stderr()[-2000:])
         return 1
     finally:
-        try:
-            for app in ww.LIVE:
-                app.stop()
-            if pointer:
-                pointer.stop()
-            if sway.keyboard:
-                sway.keyboard.stop()
-        finally:
-            sway.stop()
+        if desk:
+            ww.stop_all(desk)
 
 
 if __name__ == "__main__":

@@ -88,8 +88,8 @@ class Weston(x11_weston.Weston):
     # the button went down: a drag stops at that output's edge.
     drags_across_outputs = False
 
-    def __init__(self, outputs=1):
-        super().__init__(outputs=outputs)
+    def __init__(self, outputs=1, **options):
+        super().__init__(outputs=outputs, **options)
         self.keyboard = None
         self.pointer = None
 
@@ -98,8 +98,11 @@ class Weston(x11_weston.Weston):
 
     def find_main(self, shot):
         """The main window's place in `shot` (the skin's unchanging pixels where the outline's
-        bounds say), or None. The pointer, drawn over the output, may lie beyond the window's
-        top left: then the place is found again with the pointer's corner left out."""
+        bounds say), or None, in logical pixels. The pointer, drawn over the output, may lie
+        beyond the window's top left: then the place is found again with the pointer's corner
+        left out."""
+        k = self.scale
+        shot = shot[::k, ::k]  # each logical pixel's top left device pixel
         back = shot == BACK
         if not back.any():
             return None
@@ -111,7 +114,7 @@ class Weston(x11_weston.Weston):
             if leave_out_pointer:
                 if not self.pointer or self.pointer.at is None:
                     break
-                px, py = self.pointer.at
+                px, py = self.pointer.at[0] // k, self.pointer.at[1] // k
                 drawn = drawn.copy()
                 drawn[pointer_box(px, py)] = False
             ys, xs = np.nonzero(drawn)
@@ -124,11 +127,12 @@ class Weston(x11_weston.Weston):
         return None
 
     def viewer_rect(self, app):
-        """The first output that shows no background, as a viewer's place."""
+        """The first output that shows no background, as a viewer's place (logical pixels)."""
         shot = self.shot()
-        for x in range(0, self.layout[0], SCREEN[0]):
-            if not (shot[:, x:x + SCREEN[0]] == BACK).any():
-                return (x, 0) + SCREEN
+        k, (w, h) = self.scale, self.screen
+        for x in range(0, self.layout[0] // k, w):
+            if not (shot[:, x * k:(x + w) * k] == BACK).any():
+                return (x, 0, w, h)
         return None
 
     def await_viewer_focus(self, app):
@@ -691,14 +695,20 @@ def main():
             print("program stderr:", app.stderr()[-2000:])
         return 1
     finally:
-        try:
-            for app in LIVE:
-                app.stop()
-            for device in (desk.pointer, desk.keyboard):
-                if device:
-                    device.stop()
-        finally:
-            desk.stop()  # whatever else failed: no compositor is left behind
+        stop_all(desk)
+
+
+def stop_all(desk):
+    """The programs started, the compositor's devices, the compositor: whatever else fails,
+    no compositor is left behind."""
+    try:
+        while LIVE:
+            LIVE.pop().stop()
+        for device in (desk.pointer, desk.keyboard):
+            if device:
+                device.stop()
+    finally:
+        desk.stop()
 
 
 if __name__ == "__main__":

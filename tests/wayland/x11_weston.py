@@ -25,18 +25,20 @@ MARGIN = 32
 
 
 class Weston:
-    """Xvfb, then weston's X11 backend in it: `outputs` outputs of `screen` side by side (an X
-    window each, placed on the root as weston lays the outputs out), a plain background of
-    `back`, no panel and no animations (weston.ini of its own). Exits with SKIPPED when weston,
-    Xvfb, xdotool, xwininfo or ImageMagick's import is missing."""
+    """Xvfb, then weston's X11 backend in it: `outputs` outputs of `screen` (logical pixels) at
+    `scale` side by side (an X window each, placed on the root as weston lays the outputs out),
+    a plain background of `back`, no panel and no animations (weston.ini of its own). The root,
+    its screenshots and the pointer are in device pixels. Exits with SKIPPED when weston, Xvfb,
+    xdotool, xwininfo or ImageMagick's import is missing."""
 
-    def __init__(self, outputs=1, screen=SCREEN, back=BACK):
+    def __init__(self, outputs=1, screen=SCREEN, back=BACK, scale=1):
         missing = [t for t in ("weston", "Xvfb", "xdotool", "xwininfo", "import") if not shutil.which(t)]
         if missing:
             print(f"{', '.join(missing)} missing (scripts/setup.sh --test installs them)")
             raise SystemExit(SKIPPED)
         self.screen = screen
-        self.layout = (outputs * screen[0], screen[1])
+        self.scale = scale
+        self.layout = (outputs * screen[0] * scale, screen[1] * scale)
         self.dir = tempfile.mkdtemp(prefix="artpack-weston-")
         self.p = None
         self.xvfb_log = open(os.path.join(self.dir, "xvfb.log"), "w")
@@ -67,7 +69,7 @@ class Weston:
         self.socket = "artpack-weston"
         cmd = ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=desktop-shell.so",
                f"--width={screen[0]}", f"--height={screen[1]}", f"--socket={self.socket}",
-               f"--output-count={outputs}", "--idle-time=0", f"--config={ini}"]
+               f"--output-count={outputs}", f"--scale={scale}", "--idle-time=0", f"--config={ini}"]
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
                "XDG_RUNTIME_DIR": self.dir, "DISPLAY": self.x_env["DISPLAY"]}
         self.log = open(os.path.join(self.dir, "weston.log"), "w")
@@ -85,7 +87,7 @@ class Weston:
 
     def settle(self, outputs, back):
         """Waits for weston's outputs and background, and brings its pointer in line."""
-        screen = self.screen
+        screen = (self.screen[0] * self.scale, self.screen[1] * self.scale)
         wait_until(lambda: os.path.exists(os.path.join(self.dir, self.socket)), "weston's socket")
         # Every output's window opens at the root's top left: each goes where its output lies.
         for n in range(1, outputs):
