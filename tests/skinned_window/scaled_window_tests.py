@@ -23,6 +23,7 @@ SCENARIO, PROGRAM, HARNESS, PROBE, SKIN = sys.argv[1:6]
 # The helpers of the scale-1 window tests (which load the backend's own in turn).
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import reduced_picture  # noqa: E402
+from still_frame import still_frame  # noqa: E402
 
 _spec = importlib.util.spec_from_file_location(
     "program_window_tests", os.path.join(os.path.dirname(__file__), "program_window_tests.py"))
@@ -36,9 +37,6 @@ MAIN = (800, 599)
 GFX = pw.HOTSPOTS["gfx"]
 PREVIEW = pw.PREVIEW
 FILES = (640, 116, 133, 88)  # the list box
-# The analyser, the song's scrolling name and the scenery's sprites (src/main/control_table.h).
-MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25), (53, 438, 49, 24),
-          (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
 JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 # How each scenario asks for scale 2: X resources loaded with xrdb, and the environment.
 CASES = {
@@ -100,16 +98,8 @@ def reference(env):
         time.sleep(0.3)
         wt.click_at(*app.at(GFX))
         time.sleep(0.8)
-        shots = []
-        for _ in range(3):
-            shots.append(app.shot())
-            time.sleep(0.4)
-        still = (shots[0] == shots[1]) & (shots[1] == shots[2])
-        # The analyser follows what is heard and the scenery's sprites play when they will:
-        # either may rest a while and then move.
-        for x, y, w, h in MOVING:
-            still[y:y + h, x:x + w] = False
-        return shape_rects(app.window), shots[-1], still
+        frame, still = still_frame(app.shot)
+        return shape_rects(app.window), frame, still
     finally:
         app.stop()
 

@@ -22,13 +22,10 @@ from headless_sway import BACK, Failure, check, wait_until
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import reduced_picture  # noqa: E402
+from still_frame import still_frame  # noqa: E402
 
 DEVICE = (2400, 1600)  # the picture's own proportions: a picture of 3:2 fills it exactly
 GFX, PREVIEW, SKIN_SPOT = ww.GFX, ww.PREVIEW, ww.SKIN_SPOT
-# The analyser, the song's scrolling name and the scenery's sprites (src/main/control_table.h):
-# they move when they will.
-MOVING = [(634, 47, 129, 57), (672, 215, 98, 12), (707, 266, 25, 44), (325, 489, 47, 25),
-          (53, 438, 49, 24), (673, 496, 10, 16), (88, 234, 21, 14), (49, 391, 54, 32), (78, 506, 7, 12)]
 JPEG = "deep-field-6000x4000.jpg"  # the second picture of GFX
 
 
@@ -95,14 +92,7 @@ def reference(desk):
     desk.pointer.click(*app.at(GFX))
     desk.pointer.to(5, 5)
     time.sleep(0.8)
-    shots = []
-    for _ in range(3):
-        shots.append(app.shot())
-        time.sleep(0.4)
-    still = (shots[0] == shots[1]) & (shots[1] == shots[2])
-    for x, y, w, h in MOVING:
-        still[y:y + h, x:x + w] = False
-    return shots[-1], still
+    return still_frame(app.shot)
 
 
 def expect_cursor(desk, want, at, where):
