@@ -1,5 +1,6 @@
 #include "toolkit/display_scale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -53,6 +54,7 @@ int chooseScale(const ScaleSources& sources) {
   if (const int s = wholeScale(sources.gdkScale)) return s;
   if (const double dpi = xftDpi(sources.xResources); dpi > 0) return scaleOfDpi(dpi);
   if (sources.systemDpi > 0) return scaleOfDpi(sources.systemDpi);
+  if (sources.outputScale >= 1) return std::min(sources.outputScale, kMaxScale);
   return 1;
 }
 

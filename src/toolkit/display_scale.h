@@ -14,13 +14,14 @@ struct ScaleSources {
   const char* gdkScale = nullptr;      // GDK_SCALE: the desktop's choice on X11
   std::string_view xResources;         // the X resource database (Xft.dpi)
   double systemDpi = 0;  // the display's dots per inch where the system says (Windows)
+  int outputScale = 0;   // the compositor's scale of its outputs, the largest (Wayland)
 };
 
 // The largest scale taken: beyond it a window would not fit any display made.
 constexpr int kMaxScale = 8;
 
 // ARTPACK_SCALE when it is a whole number from 1 on; else GDK_SCALE likewise; else Xft.dpi,
-// then the system's DPI, divided by 96 and rounded down; else 1.
+// then the system's DPI, divided by 96 and rounded down; else the outputs' scale; else 1.
 int chooseScale(const ScaleSources& sources);
 // Dots per inch divided by 96, rounded down, 1 at least (96 -> 1, 144 -> 1, 192 -> 2).
 int scaleOfDpi(double dpi);

@@ -37,6 +37,11 @@ TEST(DisplayScale, IsChosenByTheFirstSourceThatSaysAWholeNumber) {
       {"the system's dpi, 192", {nullptr, nullptr, "", 192}, 2},
       {"the system's dpi, 120", {nullptr, nullptr, "", 120}, 1},
       {"Xft.dpi over the system's", {nullptr, nullptr, "Xft.dpi: 96\n", 288}, 1},
+      {"the outputs' scale", {nullptr, nullptr, "", 0, 2}, 2},
+      {"the outputs' scale 1", {nullptr, nullptr, "", 0, 1}, 1},
+      {"no outputs' scale told", {nullptr, nullptr, "", 0, 0}, 1},
+      {"the outputs' scale beyond the largest", {nullptr, nullptr, "", 0, 12}, kMaxScale},
+      {"ARTPACK_SCALE over the outputs'", {"1", nullptr, "", 0, 3}, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(chooseScale(c.sources), c.scale) << c.what;
 }
@@ -48,8 +53,8 @@ TEST(DisplayScale, LogicalPointsFloorSoThatOutsideStaysOutside) {
     Point logical;
   };
   const Case cases[] = {
-      {{0, 0}, 2, {0, 0}},    {{1, 1}, 2, {0, 0}},    {{2, 3}, 2, {1, 1}},
-      {{-1, -2}, 2, {-1, -1}}, {{-3, 5}, 2, {-2, 2}}, {{8, -7}, 3, {2, -3}},
+      {{0, 0}, 2, {0, 0}},           {{1, 1}, 2, {0, 0}},   {{2, 3}, 2, {1, 1}},
+      {{-1, -2}, 2, {-1, -1}},       {{-3, 5}, 2, {-2, 2}}, {{8, -7}, 3, {2, -3}},
       {{1599, 1197}, 2, {799, 598}},
   };
   for (const Case& c : cases) EXPECT_EQ(toLogical(c.device, c.scale), c.logical) << c.device;

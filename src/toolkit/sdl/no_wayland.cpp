@@ -14,6 +14,7 @@ std::unique_ptr<Client> Client::open(wl_display*) { return nullptr; }
 Client::Client(std::unique_ptr<Parts> p) : p_(std::move(p)) {}
 Client::~Client() = default;
 void Client::dispatch() {}
+int Client::outputScale() { return 0; }
 bool Client::startMove(Handle) { return false; }
 bool Client::moveEnded() { return true; }
 void Client::catchNextPress() {}
@@ -25,6 +26,7 @@ struct Frame::Parts {};
 
 Frame::Frame(Client&, Handle) : p_(std::make_unique<Parts>()) {}
 Frame::~Frame() = default;
+void Frame::setScale(int) {}
 void Frame::setOutline(Size, const std::vector<Rect>&) {}
 void Frame::present(const Bitmap&, const std::vector<Rect>&) {}
 void Frame::forget() {}

@@ -69,8 +69,9 @@ void destroySdlWindow(SdlWindow& w) {
 // get theirs when first shown or drawn: making one costs the start-up some 10 to 30 ms.
 void realize(SdlBackend::State& s, WindowId id, SdlWindow& w) {
   if (w.sdl) return;
-  SDL_Window* win = SDL_CreateWindow(s.title.c_str(), w.pos.x, w.pos.y, std::max(1, w.size.w),
-                                     std::max(1, w.size.h),
+  const Point at = sdlPoint(s, w, w.pos);
+  const Size size = sdlSize(s, w);
+  SDL_Window* win = SDL_CreateWindow(s.title.c_str(), at.x, at.y, size.w, size.h,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!win) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
   w.sdl.reset(win);
@@ -161,6 +162,7 @@ SdlBackend::SdlBackend() : s_(std::make_unique<State>()) {
         std::string("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?): ") +
         SDL_GetError());
   s_->x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  s_->sdlLogical = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
 #if defined(_WIN32)
   // Every window can be cut to its outline (its region: win32_region.cpp).
   s_->shape.bounding = true;
@@ -206,12 +208,14 @@ WindowId SdlBackend::createWindow(Size clientSize) {
   if (!s_->display && !s_->wayland) realize(*s_, id, w);
   w.scale = chooseWindowScale(*s_, w);
   w.size = {logical.w * w.scale, logical.h * w.scale};
-  const Rect display = deviceDisplayBounds();
+  const Rect display = deviceDisplayBounds(*s_);
   w.pos = {display.left + (display.width() - w.size.w) / 2,
            display.top + (display.height() - w.size.h) / 2};
-  if (w.sdl && w.scale != 1) {
-    SDL_SetWindowSize(w.sdl.get(), w.size.w, w.size.h);
-    SDL_SetWindowPosition(w.sdl.get(), w.pos.x, w.pos.y);
+  if (w.sdl && w.scale != devicePerSdlUnit(*s_, w)) {
+    const Size size = sdlSize(*s_, w);
+    const Point at = sdlPoint(*s_, w, w.pos);
+    SDL_SetWindowSize(w.sdl.get(), size.w, size.h);
+    SDL_SetWindowPosition(w.sdl.get(), at.x, at.y);
   }
   return id;
 }
@@ -244,7 +248,8 @@ void SdlBackend::setVisible(WindowId id, bool visible) {
   waylandShown(*s_, *w);
   w->placedSinceMotion = true;
   // A window manager may have placed it by its own rules when it was mapped.
-  SDL_SetWindowPosition(w->sdl.get(), w->pos.x, w->pos.y);
+  const Point at = sdlPoint(*s_, *w, w->pos);
+  SDL_SetWindowPosition(w->sdl.get(), at.x, at.y);
   reapplyShape(*s_, *w);
 }
 
@@ -254,11 +259,13 @@ void SdlBackend::setBounds(WindowId id, const Rect& logical) {
   const Rect r = toDevice(logical, w->scale);
   Size size{std::max(1, r.width()), std::max(1, r.height())};
   if (size != w->size) {
-    if (w->sdl) SDL_SetWindowSize(w->sdl.get(), size.w, size.h);
     w->size = size;
+    const Size inSdl = sdlSize(*s_, *w);
+    if (w->sdl) SDL_SetWindowSize(w->sdl.get(), inSdl.w, inSdl.h);
   }
-  if (w->sdl) SDL_SetWindowPosition(w->sdl.get(), r.left, r.top);
   w->pos = {r.left, r.top};
+  const Point at = sdlPoint(*s_, *w, w->pos);
+  if (w->sdl) SDL_SetWindowPosition(w->sdl.get(), at.x, at.y);
 }
 
 Point SdlBackend::windowPosition(WindowId id) {
@@ -549,16 +556,14 @@ void SdlBackend::focus(WindowId id) {
 }
 
 Rect SdlBackend::displayBounds() {
-  const Rect device = deviceDisplayBounds();
+  const Rect device = deviceDisplayBounds(*s_);
   return device.empty() ? device : displayToLogical(device, s_->scale);
 }
 
 Rect SdlBackend::displayBoundsAt(Point p) {
   std::vector<Rect> displays;
-  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-    SDL_Rect r{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back(Rect::fromSize(r.x, r.y, r.w, r.h));
-  }
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i)
+    if (const Rect r = deviceDisplayBounds(*s_, i); !r.empty()) displays.push_back(r);
   return displays.empty()
              ? displayBounds()
              : displayToLogical(displayHolding(displays, toDevice(p, s_->scale)), s_->scale);
@@ -571,8 +576,9 @@ void SdlBackend::setFullScreen(WindowId id, bool on) {
 void SdlBackend::defineCursor(int slot, const Bitmap& image, Point hotSpot) {
   if (slot <= 0 || image.empty()) return;
   sdl::CursorPtr cursor;
-  // One pointer for all windows, at the display's scale.
-  const int scale = s_->scale;
+  // One pointer for all windows, at the display's scale. SDL gives a Wayland compositor its
+  // pointer images at scale 1, which the compositor enlarges itself.
+  const int scale = s_->sdlLogical ? 1 : s_->scale;
   if (const sdl::SurfacePtr surface = toArgbSurface(scale == 1 ? image : upscaled(image, scale)))
     cursor.reset(SDL_CreateColorCursor(surface.get(), hotSpot.x * scale, hotSpot.y * scale));
   if (!cursor) return;

@@ -45,7 +45,10 @@ bool sdl_detail::queryPointer(SdlBackend::State& s, Point& root, unsigned& butto
     // window under it, whose place we keep.
     mask = SDL_GetMouseState(&root.x, &root.y);
     for (const auto& [id, w] : s.windows)
-      if (w.sdl && w.sdl.get() == SDL_GetMouseFocus()) root = {w.pos.x + root.x, w.pos.y + root.y};
+      if (w.sdl && w.sdl.get() == SDL_GetMouseFocus()) {
+        const int k = devicePerSdlUnit(s, w);
+        root = {w.pos.x + root.x * k, w.pos.y + root.y * k};
+      }
   } else {
     mask = SDL_GetGlobalMouseState(&root.x, &root.y);
   }

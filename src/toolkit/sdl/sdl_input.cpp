@@ -207,7 +207,8 @@ void sdl_detail::queueRepaint(SdlBackend::State& s, WindowId id) {
   s.pending.push_back(make(Event::Type::Expose, id));
 }
 
-void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& e) {
+void sdl_detail::translate(SdlBackend::State& s, const SDL_Event& sdlEvent) {
+  const SDL_Event e = inDevicePixels(s, sdlEvent);
   bool moving = s.move.active || s.move.awaitingRelease;
   switch (e.type) {
     case SDL_QUIT:

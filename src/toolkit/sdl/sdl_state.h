@@ -87,6 +87,8 @@ struct SdlBackend::State {
   sdl::SurfacePtr icon;
 
   bool x11 = false;
+  // SDL's window coordinates are the compositor's logical pixels (Wayland), not the device's.
+  bool sdlLogical = false;
   void* display = nullptr;
   int scale = 1;             // of the display (sdl_scale.cpp): the cursors' and its bounds'
   bool scaleChosen = false;  // on X11 once the first window told us the display
@@ -139,8 +141,16 @@ void chooseDisplayScale(SdlBackend::State& s);
 int chooseWindowScale(const SdlBackend::State& s, const SdlWindow& w);
 // An event's position in the logical pixels of its window.
 void toLogical(const SdlBackend::State& s, Event& e);
-// The primary display in device pixels.
-Rect deviceDisplayBounds();
+// Device pixels per unit of SDL's window coordinates for this window (1 but on Wayland).
+int devicePerSdlUnit(const SdlBackend::State& s, const SdlWindow& w);
+// The window's size and a point of it in SDL's units, for SDL's calls.
+Size sdlSize(const SdlBackend::State& s, const SdlWindow& w);
+Point sdlPoint(const SdlBackend::State& s, const SdlWindow& w, Point device);
+// SDL's event with its window coordinates in device pixels, as the rest of this folder takes
+// them.
+SDL_Event inDevicePixels(const SdlBackend::State& s, const SDL_Event& e);
+// A display (the primary one by default) in device pixels; empty where SDL knows none.
+Rect deviceDisplayBounds(const SdlBackend::State& s, int index = 0);
 
 // Puts the window's recorded shape on its X window (again): creating a surface or mapping
 // the window can drop it.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/display_scale.h"
 #include "toolkit/sdl/sdl_state.h"
 
 namespace tk {
@@ -48,6 +49,7 @@ void sdl_detail::waylandRealize(SdlBackend::State& s, SdlWindow& w) {
     // rectangles: the window is cut as on X.
     s.shape.bounding = true;
     s.shape.input = true;
+    chooseDisplayScale(s);  // the outputs' scale
   }
   w.wlFrame = std::make_unique<wl::Frame>(*s.wayland, w.wl);
 }
@@ -58,7 +60,7 @@ void sdl_detail::waylandShown(SdlBackend::State& s, SdlWindow& w) {
   w.wl = wl::handleOf(w.sdl.get());
   w.wlFrame->forget();
   if (!w.fullScreen) {
-    wl::keepSize(w.wl, w.size);
+    wl::keepSize(w.wl, sdlSize(s, w));
     return;
   }
   // A viewer covers the output that holds its place, which the toolkit took from the main
@@ -66,13 +68,20 @@ void sdl_detail::waylandShown(SdlBackend::State& s, SdlWindow& w) {
   // its window was last on, which for a viewer shown again is where it was shown before: the
   // request after SDL's names ours.
   SDL_SetWindowFullscreen(w.sdl.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-  s.wayland->fullScreenOn(w.wl, w.pos);
+  s.wayland->fullScreenOn(w.wl, sdlPoint(s, w, w.pos));
 }
 
 bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {
   if (!w.wlFrame) return false;
   if (w.shaped) {
-    s.wayland->setInputRegion(w.wl, w.shape);
+    // The region is in the surface's (logical) pixels, the outline in the buffers'.
+    const int k = w.scale;
+    std::vector<Rect> region;
+    for (const Rect& r : w.shape)
+      region.push_back({floorDiv(r.left, k), floorDiv(r.top, k), floorDiv(r.right + k - 1, k),
+                        floorDiv(r.bottom + k - 1, k)});
+    s.wayland->setInputRegion(w.wl, region);
+    w.wlFrame->setScale(k);
     w.wlFrame->setOutline(w.size, w.shape);
   }
   return true;
@@ -83,6 +92,7 @@ bool sdl_detail::waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap
                                 const std::vector<LayerPart>& layers) {
   if (!w.wlFrame) return false;
   s.wayland->dispatch();  // the releases of our buffers
+  w.wlFrame->setScale(w.scale);
   if (layers.empty() && w.wlPicture.empty()) {
     w.wlFrame->present(frame, dirty);
     return true;

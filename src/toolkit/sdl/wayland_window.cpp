@@ -30,7 +30,8 @@ struct Client::Parts {
   struct Output {
     wl_output* output = nullptr;
     zxdg_output_v1* place = nullptr;
-    Point origin;  // in the compositor's space (wl_output's own is 0, 0 under wlroots)
+    Point origin;   // in the compositor's space (wl_output's own is 0, 0 under wlroots)
+    int scale = 1;  // device pixels per logical pixel there
   };
   std::vector<std::unique_ptr<Output>> outputs;
   wl_pointer* pointer = nullptr;
@@ -129,7 +130,18 @@ void watchPlace(Client::Parts& p, Client::Parts::Output& o) {
   o.place = zxdg_output_manager_v1_get_xdg_output(p.xdgOutputs, o.output);
   zxdg_output_v1_add_listener(o.place, &kPlaceListener, &o);
 }
-constexpr uint32_t kOutputVersion = 1;
+// Version 2 tells each output's scale.
+constexpr uint32_t kOutputVersion = 2;
+void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                    const char*, int32_t) {}
+void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void outputDone(void*, wl_output*) {}
+void outputScale(void* data, wl_output*, int32_t factor) {
+  static_cast<Client::Parts::Output*>(data)->scale = std::max(1, int(factor));
+}
+void outputName(void*, wl_output*, const char*) {}  // never: version 2
+const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDone,
+                                            outputScale,    outputName, outputName};
 const wl_seat_listener kSeatListener = {seatCapabilities, seatName};
 
 void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -147,6 +159,7 @@ void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char
     auto o = std::make_unique<Client::Parts::Output>();
     o->output = static_cast<wl_output*>(
         wl_registry_bind(registry, name, &wl_output_interface, std::min(version, kOutputVersion)));
+    wl_output_add_listener(o->output, &kOutputListener, o.get());
     watchPlace(*p, *o);
     p->outputs.push_back(std::move(o));
   } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !p->xdgOutputs) {
@@ -215,6 +228,13 @@ Client::~Client() {
   if (p_->wrapper) wl_proxy_wrapper_destroy(p_->wrapper);
   wl_display_flush(p_->display);
   if (p_->queue) wl_event_queue_destroy(p_->queue);
+}
+
+int Client::outputScale() {
+  dispatch();
+  int scale = 0;
+  for (const auto& o : p_->outputs) scale = std::max(scale, o->scale);
+  return scale;
 }
 
 void Client::dispatch() { wl_display_dispatch_queue_pending(p_->display, p_->queue); }
@@ -317,6 +337,7 @@ struct Frame::Parts {
   Buffer base;  // SDL's surface's buffer: all zero, untouched pages of a fresh memfd
   bool baseShown = false;
   std::vector<std::unique_ptr<Buffer>> buffers;
+  int scale = 1;  // the buffers' pixels per pixel of the surface
   Size outlineSize;
   std::vector<Rect> outline;
   OutlineSpans inside;  // the outline's spans row by row; none: all inside
@@ -328,7 +349,8 @@ struct Frame::Parts {
     if (surface) wl_surface_destroy(surface);
   }
 
-  // SDL's surface gets its transparent buffer again after a show (a new role) or a new size;
+  // SDL's surface gets its transparent buffer again after a show (a new role) or a new size
+  // (the window's, in the compositor's logical pixels: SDL's surface has scale 1);
   // committing it also applies our surface's place above it.
   void showBase(Size size) {
     if (baseShown && base.size == size) return;
@@ -421,6 +443,14 @@ void Frame::setOutline(Size size, const std::vector<Rect>& rects) {
   forget();
 }
 
+void Frame::setScale(int scale) {
+  if (scale == p_->scale || scale < 1) return;
+  p_->scale = scale;
+  // Goes with the next commit, which brings a buffer of the new size.
+  if (p_->surface) wl_surface_set_buffer_scale(p_->surface, scale);
+  forget();
+}
+
 void Frame::forget() {
   for (auto& b : p_->buffers) b->whole = true;
   p_->baseShown = false;
@@ -458,12 +488,17 @@ void Frame::present(const Bitmap& frame, const std::vector<Rect>& dirty) {
   for (const Rect& d : dirty) {
     const Rect r = d.intersect(all);
     if (r.empty()) continue;
-    if (byBuffer) wl_surface_damage_buffer(p.surface, r.left, r.top, r.width(), r.height());
-    else wl_surface_damage(p.surface, r.left, r.top, r.width(), r.height());
+    if (byBuffer) {
+      wl_surface_damage_buffer(p.surface, r.left, r.top, r.width(), r.height());
+    } else {
+      const int k = p.scale, left = r.left / k, top = r.top / k;
+      wl_surface_damage(p.surface, left, top, (r.right + k - 1) / k - left,
+                        (r.bottom + k - 1) / k - top);
+    }
   }
   wl_surface_commit(p.surface);
   b->busy = true;
-  p.showBase(size);
+  p.showBase({size.w / p.scale, size.h / p.scale});
   wl_display_flush(p.client->display);
 }
 

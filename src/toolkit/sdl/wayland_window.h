@@ -41,6 +41,10 @@ class Client {
 
   // Runs our handlers for what has arrived on our queue (SDL reads the connection).
   void dispatch();
+  // The largest scale of the compositor's outputs (device pixels per logical pixel): drawn
+  // at it, the window is sharp on each of them (a compositor reduces it on the others). 0
+  // while no output is known.
+  int outputScale();
   // Asks the compositor to move the window with the pointer, on behalf of the last press it
   // sent us; false when we have seen no press.
   bool startMove(Handle h);
@@ -77,6 +81,9 @@ class Frame {
 
   // Pixels outside `rects` get alpha 0; an empty list makes the whole window opaque.
   void setOutline(Size size, const std::vector<Rect>& rects);
+  // Each pixel of the window shows `scale` × `scale` pixels of the frames from now on (the
+  // buffers' scale); the outline and the frames are in those pixels.
+  void setScale(int scale);
   // Shows `frame`, of which `dirty` changed since the last call.
   void present(const Bitmap& frame, const std::vector<Rect>& dirty);
   // The window was shown anew (a new role): the next present sends all of it.
