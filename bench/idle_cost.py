@@ -26,7 +26,11 @@ program's figure over the floor's is what the program adds. The floor's turns co
 anchor's, so that the program's turns with the anchor are taken exactly as without it.
 Ratios are against the anchor measured in the same run. Usage:
   python3 bench/idle_cost.py [--build build] [--seconds 20] [--rounds 3] [--startups 7]
-                             [--slice 1] [--slices 24] [--scale 1]
+                             [--slice 1] [--slices 24] [--scale 1] [--wayland]
+                             [--program FILE] [--baseline FILE]
+--baseline measures a second build of the program (an earlier one, to compare a change with)
+in the same run: in every round after or before the program, taking turns, and with --wayland
+in the interleaved turns as well, so that before and after share one machine's load.
 With --scale N every screen, window and click is N times the size, and the program, the anchor
 and the floor all run at ARTPACK_SCALE=N: each draws the same device pixels as at scale 1 N
 times over.
@@ -34,7 +38,13 @@ With --wayland both run on a headless sway (tests/wayland/headless_sway.py) inst
 the anchor through SDL's Wayland driver and its window surface, the program on its own Wayland
 path; the compositor's CPU stands where Xvfb's does, the pointer is our virtual pointer
 (build/tests/wayland/virtual_pointer) and the windows are placed with swaymsg. The start-up
-probe and the upload floor read and draw on X and are left out there.
+probe and the upload floor read and draw on X and are left out there. The SDL anchor draws
+through GL on the software rasteriser there (SDL 2.26 has no other window surface on Wayland),
+so a second anchor stands beside it: build/bench/desktop/wayland_anchor, the same work by a
+bare libwayland client in wl_shm buffers. It is measured with the SDL anchor in every round
+(each round's ratios against the mean of its two figures) and takes its own turns in the
+interleaved measurement (shown left of the program, where the floor is on X); the program's
+ratios against it are the ones that compare with X's against the SDL anchor.
 """
 import argparse
 import re
@@ -248,43 +258,77 @@ def take_turns(procs, who_takes_turns, server, slice_s, slices):
     return sums, turns
 
 
-def interleaved(Display, build, anchor, program, floor, prog_dir, slice_s, slices):
+def quarter_ratios(turns, who, over, slices):
+    """The ratio of who's CPU over over's in each quarter of the turns: how far one run's
+    figure can be trusted."""
+    q = max(1, slices // 4)
+    return [sum(turns[who][i:i + q]) / sum(turns[over][i:i + q]) for i in range(0, slices - q + 1, q)]
+
+
+def interleaved(Display, build, anchor, program, floor, prog_dir, slice_s, slices, wl_anchor=None,
+                baseline=None):
     """{state: (program CPU / anchor CPU, program's Xvfb / anchor's Xvfb, program, anchor,
-    lowest and highest ratio of the four quarters of the turns, program / floor or None)} for
-    the rest and picture states, the program and the anchor taking turns slice by slice (see
-    the top); in the picture state the program then takes half as many turns with the upload
-    floor (floor None: none, on a display it cannot draw on)."""
-    display = Display(WIDE, build)
+    lowest and highest ratio of the four quarters of the turns, program / floor or None,
+    against the Wayland anchor or None)} for the rest and picture states, the program and the
+    anchor taking turns slice by slice (see the top); in the picture state the program then
+    takes half as many turns with the upload floor (floor None: none, on a display it cannot
+    draw on). With wl_anchor (on Wayland, where there is no floor) that anchor takes turns with
+    both, in the same rotation, and the last item is (program / it, the compositor's share of
+    the program over its share, it, lowest and highest ratio of the quarters). With baseline
+    (Wayland only: there each window can be placed) that program takes its turns in the same
+    rotation, right of the anchor on a screen one window wider, and its figures come under
+    "STATE (baseline)"."""
+    wide = (WIDE[0] + MAIN[0], WIDE[1]) if baseline else WIDE
+    display = Display(wide, build)
     env = display.env
     procs = {"anchor": subprocess.Popen([anchor, *map(str, WIDE_ANCHOR_AT)], cwd=prog_dir,
                                         env=display.anchor_env),
              "program": subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)}
     if floor:
         procs["floor"] = subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)
+    rotation = ("anchor", "program")
+    if wl_anchor:
+        procs["wl anchor"] = subprocess.Popen([wl_anchor], cwd=prog_dir, env=env)
+        rotation = ("anchor", "program", "wl anchor")
+    if baseline:
+        procs["baseline"] = subprocess.Popen([baseline], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
+        rotation += ("baseline",)
+    programs = ("program", "baseline") if baseline else ("program",)
     out = {}
     try:
         time.sleep(3)
         display.place(procs["anchor"], WIDE_ANCHOR_AT)
         display.place(procs["program"], ((WIDE[0] - MAIN[0]) // 2, (WIDE[1] - MAIN[1]) // 2))
+        if wl_anchor:
+            display.place(procs["wl anchor"], WIDE_FLOOR_AT)
+        if baseline:
+            display.place(procs["baseline"], (WIDE[0], (WIDE[1] - MAIN[1]) // 2))
         for state, action in (("rest", None), ("picture in preview", GFX_BUTTON)):
             for p in procs.values():
                 os.kill(p.pid, signal.SIGCONT)
             if action:
-                display.click(procs["program"], action)
+                for who in programs:
+                    display.click(procs[who], action)
                 time.sleep(2)
             display.park_pointer()
-            sums, turns = take_turns(procs, ("anchor", "program"), display.server, slice_s, slices)
-            # The ratio in each quarter of the turns: how far one run's figure can be trusted.
-            q = max(1, slices // 4)
-            quarters = [sum(turns["program"][i:i + q]) / sum(turns["anchor"][i:i + q])
-                        for i in range(0, slices - q + 1, q)]
+            sums, turns = take_turns(procs, rotation, display.server, slice_s, slices)
             over_floor = None
             if action and floor:
                 with_floor, _ = take_turns(procs, ("program", "floor"), display.server, slice_s,
                                            max(1, slices // 2))
                 over_floor = with_floor["program"][0] / with_floor["floor"][0]
-            out[state] = (sums["program"][0] / sums["anchor"][0], sums["program"][1] / sums["anchor"][1],
-                          sums["program"][0], sums["anchor"][0], min(quarters), max(quarters), over_floor)
+            for who in programs:
+                quarters = quarter_ratios(turns, who, "anchor", slices)
+                over_wl = None
+                if wl_anchor:
+                    wq = quarter_ratios(turns, who, "wl anchor", slices)
+                    over_wl = (sums[who][0] / sums["wl anchor"][0],
+                               sums[who][1] / sums["wl anchor"][1], sums["wl anchor"][0],
+                               min(wq), max(wq))
+                key = state if who == "program" else f"{state} (baseline)"
+                out[key] = (sums[who][0] / sums["anchor"][0], sums[who][1] / sums["anchor"][1],
+                            sums[who][0], sums["anchor"][0], min(quarters), max(quarters),
+                            over_floor if who == "program" else None, over_wl)
     finally:
         for p in procs.values():
             os.kill(p.pid, signal.SIGCONT)
@@ -325,6 +369,9 @@ def main():
     ap.add_argument("--slice", type=float, default=1.0, help="seconds of one interleaved turn")
     ap.add_argument("--slices", type=int, default=24, help="interleaved turns per side and state")
     ap.add_argument("--program", help="program file (default BUILD/release/kryla-artpack)")
+    ap.add_argument("--baseline", help="another program file (an earlier build, its release/ "
+                    "folder beside it) measured in the same run: in every round after the "
+                    "program, and with --wayland in the interleaved turns too")
     ap.add_argument("--scale", type=int, default=1, help="device pixels per pixel (ARTPACK_SCALE)")
     ap.add_argument("--wayland", action="store_true",
                     help="on a headless sway instead of Xvfb (no start-up or upload floor figures)")
@@ -336,7 +383,9 @@ def main():
     anchor = os.path.join(build, "bench/desktop/sdl_anchor")
     probe = os.path.join(build, "bench/desktop/first_frame_probe")
     floor = os.path.join(build, "bench/desktop/upload_floor")
+    wl_anchor = os.path.join(build, "bench/desktop/wayland_anchor") if a.wayland else None
     prog_dir = os.path.dirname(program)
+    baseline = os.path.abspath(a.baseline) if a.baseline else None
 
     display = Display(SCREEN, build)
     env = display.env
@@ -357,62 +406,86 @@ def main():
         # over the rounds are reported.
         share = a.seconds / a.rounds
 
-        def measure_anchor():
-            proc = subprocess.Popen([anchor], cwd=prog_dir, env=display.anchor_env)
+        def measure_anchor(exe=anchor, exe_env=display.anchor_env):
+            proc = subprocess.Popen([exe], cwd=prog_dir, env=exe_env)
             time.sleep(2)
             display.park_pointer()
             m = cpu_over([proc.pid, server.pid], share / 2)
             proc.terminate(); proc.wait()
             return sum(m[proc.pid].values()), sum(m[server.pid].values())
 
+        def measure_wl_anchor():
+            return measure_anchor(wl_anchor, env) if wl_anchor else (float("nan"), float("nan"))
+
         states = ("rest", "picture in preview", "full-screen viewer")
         actions = (None, GFX_BUTTON, PREVIEW)
-        per_round = []  # [(anchor_cpu, anchor_x, {state: (main, audio, x)})]
+        programs = [("", program)] + ([(" (baseline)", baseline)] if baseline else [])
+        per_round = []  # [(anchor_cpu, anchor_x, {state: (main, audio, x)}, wl_cpu, wl_x)]
         for _ in range(a.rounds):
             before = measure_anchor()
-            proc = subprocess.Popen([program], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
-            time.sleep(3)
+            wl_before = measure_wl_anchor()
             measured = {}
-            for state, action in zip(states, actions):
-                if action:
-                    display.click(proc, action)
-                    time.sleep(2)
-                display.park_pointer()
-                m = cpu_over([proc.pid, server.pid], share)
-                main_cpu, audio_cpu = split_audio(m[proc.pid])
-                measured[state] = (main_cpu, audio_cpu, sum(m[server.pid].values()))
-            proc.terminate(); proc.wait()
+            # The program and the baseline each in turn, the first of them in turn too.
+            for suffix, exe in (programs if len(per_round) % 2 == 0 else programs[::-1]):
+                proc = subprocess.Popen([exe], cwd=os.path.dirname(exe), env=env,
+                                        stderr=subprocess.DEVNULL)
+                time.sleep(3)
+                for state, action in zip(states, actions):
+                    if action:
+                        display.click(proc, action)
+                        time.sleep(2)
+                    display.park_pointer()
+                    m = cpu_over([proc.pid, server.pid], share)
+                    main_cpu, audio_cpu = split_audio(m[proc.pid])
+                    measured[state + suffix] = (main_cpu, audio_cpu, sum(m[server.pid].values()))
+                proc.terminate(); proc.wait()
+            wl_after = measure_wl_anchor()
             after = measure_anchor()
-            per_round.append(((before[0] + after[0]) / 2, (before[1] + after[1]) / 2, measured))
+            per_round.append(((before[0] + after[0]) / 2, (before[1] + after[1]) / 2, measured,
+                              (wl_before[0] + wl_after[0]) / 2, (wl_before[1] + wl_after[1]) / 2))
         med = statistics.median
         anchor_cpu = med(r[0] for r in per_round)
         anchor_x = med(r[1] for r in per_round)
-        for state in states:
+        wl_cpu = med(r[3] for r in per_round)
+        wl_x = med(r[4] for r in per_round)
+        for state in (st + suffix for suffix, _ in programs for st in states):
             rows.append((state,
                          med(r[2][state][0] for r in per_round),
                          med(r[2][state][0] / r[0] for r in per_round),
                          med(r[2][state][1] for r in per_round),
                          med(r[2][state][2] for r in per_round),
-                         med(r[2][state][2] / r[1] for r in per_round)))
+                         med(r[2][state][2] / r[1] for r in per_round),
+                         med(r[2][state][0] / r[3] for r in per_round),
+                         med(r[2][state][2] / r[4] for r in per_round)))
     finally:
         display.stop()
 
     turns = interleaved(Display, build, anchor, program, None if a.wayland else floor, prog_dir,
-                        a.slice, a.slices)
+                        a.slice, a.slices, wl_anchor, baseline if a.wayland else None)
     audio_bench = audio_bench_percent(build)
     identical, identity_line = frame_identity(build, env)
 
     print(f"CPU % of one core over {a.seconds:.0f} s per state in {a.rounds} rounds, medians "
           f"({display.describe()}, dummy audio, scale {SCALE})")
-    print(f"{'':22}{'program':>9}{'/anchor':>9}{'audio thr':>11}{Display.name:>8}{'/anchor':>9}")
-    print(f"{'anchor':22}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
-    for state, main_cpu, ratio, audio_cpu, x, x_ratio in rows:
-        print(f"{state:22}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}")
-    wide = Display.describe(argparse.Namespace(screen=WIDE))
+    wl_head = f"{'/wl anchor':>11}{Display.name + ' /wl':>10}" if wl_anchor else ""
+    print(f"{'':30}{'program':>9}{'/anchor':>9}{'audio thr':>11}{Display.name:>8}{'/anchor':>9}{wl_head}")
+    print(f"{'anchor':30}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")
+    if wl_anchor:
+        print(f"{'wl anchor':30}{wl_cpu:9.2f}{wl_cpu / anchor_cpu:9.2f}{'':>11}{wl_x:8.2f}"
+              f"{wl_x / anchor_x:9.2f}{1.0:11.2f}{1.0:10.2f}")
+    for state, main_cpu, ratio, audio_cpu, x, x_ratio, wl_ratio, wl_x_ratio in rows:
+        wl_cols = f"{wl_ratio:11.2f}{wl_x_ratio:10.2f}" if wl_anchor else ""
+        print(f"{state:30}{main_cpu:9.2f}{ratio:9.2f}{audio_cpu:11.2f}{x:8.2f}{x_ratio:9.2f}{wl_cols}")
+    wide_screen = (WIDE[0] + MAIN[0], WIDE[1]) if baseline and a.wayland else WIDE
+    wide = Display.describe(argparse.Namespace(screen=wide_screen))
     print(f"interleaved, {a.slices} turns of {a.slice:g} s each side ({wide}, both windows shown):")
-    print(f"{'':22}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{Display.name + ' /anchor':>14}")
-    for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high, over_floor) in turns.items():
-        print(f"{state:22}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{low:7.2f}-{high:<5.2f}{x_ratio:14.2f}")
+    print(f"{'':30}{'program':>9}{'anchor':>9}{'/anchor':>9}{'quarters':>13}{Display.name + ' /anchor':>14}")
+    for state, (ratio, x_ratio, prog_cpu, anchor_cpu, low, high, over_floor, over_wl) in turns.items():
+        print(f"{state:30}{prog_cpu:9.2f}{anchor_cpu:9.2f}{ratio:9.2f}{low:7.2f}-{high:<5.2f}{x_ratio:14.2f}")
+        if over_wl is not None:
+            wl_ratio, wl_x_ratio, wl_cpu, wl_low, wl_high = over_wl
+            print(f"{'  against wl anchor':30}{prog_cpu:9.2f}{wl_cpu:9.2f}{wl_ratio:9.2f}"
+                  f"{wl_low:7.2f}-{wl_high:<5.2f}{wl_x_ratio:14.2f}")
         if over_floor is not None:
             print(f"  program / upload floor, {max(1, a.slices // 2)} turns each: {over_floor:.2f}"
                   f" (the floor at about {ratio / over_floor:.2f} of the anchor)")

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/outline_copy.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -339,7 +340,7 @@ struct Frame::Parts {
   int scale = 1;  // the buffers' pixels per pixel of the surface
   Size outlineSize;
   std::vector<Rect> outline;
-  std::vector<uint32_t> mask;  // per pixel: ~0 inside the outline, 0 outside; empty: all inside
+  OutlineSpans inside;  // the outline's spans row by row; none: all inside
 
   ~Parts() {
     for (auto& b : buffers) dropBuffer(*b);
@@ -410,19 +411,10 @@ struct Frame::Parts {
     return nullptr;
   }
 
+  // Opaque inside the outline, 0 outside it (an outline of another size counts as none).
   void copy(Buffer& b, const Bitmap& frame, const Rect& r) const {
-    const bool masked = !mask.empty() && outlineSize == b.size;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const Color* src = frame.row(y) + r.left;
-      uint32_t* dst = b.pixels + size_t(y) * size_t(b.size.w) + r.left;
-      const int n = r.width();
-      if (masked) {
-        const uint32_t* m = mask.data() + size_t(y) * size_t(b.size.w) + r.left;
-        for (int x = 0; x < n; ++x) dst[x] = (src[x] | 0xFF000000u) & m[x];
-      } else {
-        for (int x = 0; x < n; ++x) dst[x] = src[x] | 0xFF000000u;
-      }
-    }
+    Bitmap pixels = Bitmap::view(b.pixels, b.size.w, b.size.h);
+    copyInsideOutline(frame, {0, 0}, r, inside, pixels);
   }
 };
 
@@ -447,16 +439,7 @@ void Frame::setOutline(Size size, const std::vector<Rect>& rects) {
   if (size == p_->outlineSize && rects == p_->outline) return;
   p_->outlineSize = size;
   p_->outline = rects;
-  p_->mask.clear();
-  if (!rects.empty()) {
-    p_->mask.assign(size_t(size.w) * size_t(size.h), 0);
-    const Rect all{0, 0, size.w, size.h};
-    for (const Rect& rect : rects) {
-      const Rect r = rect.intersect(all);
-      for (int y = r.top; y < r.bottom; ++y)
-        std::fill_n(p_->mask.begin() + ptrdiff_t(y) * size.w + r.left, r.width(), ~0u);
-    }
-  }
+  p_->inside = OutlineSpans(size, rects);
   forget();
 }
 
@@ -484,7 +467,8 @@ void Frame::present(const Bitmap& frame, const std::vector<Rect>& dirty) {
   if (b->whole) {
     p.copy(*b, frame, all);
   } else {
-    for (const Rect& r : b->stale) p.copy(*b, frame, r.intersect(all));
+    // What this frame changes is copied below: of the rest, only what it leaves alone.
+    for (const Rect& r : cutAway(b->stale, dirty)) p.copy(*b, frame, r.intersect(all));
     for (const Rect& d : dirty)
       if (const Rect r = d.intersect(all); !r.empty()) p.copy(*b, frame, r);
   }
