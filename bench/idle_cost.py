@@ -34,6 +34,10 @@ in the interleaved turns as well, so that before and after share one machine's l
 With --scale N every screen, window and click is N times the size, and the program, the anchor
 and the floor all run at ARTPACK_SCALE=N: each draws the same device pixels as at scale 1 N
 times over.
+With --wayland --output-scale N sway's output has scale N (its screen N times as many device
+pixels): the program takes that scale itself, the SDL anchor draws as a bare SDL program does
+there (its logical size, which sway enlarges) and the Wayland anchor hands sway buffers of scale
+N, the same device pixels as the program.
 With --wayland both run on a headless sway (tests/wayland/headless_sway.py) instead of Xvfb:
 the anchor through SDL's Wayland driver and its window surface, the program on its own Wayland
 path; the compositor's CPU stands where Xvfb's does, the pointer is our virtual pointer
@@ -60,6 +64,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "wayland"))
 import headless_sway  # noqa: E402
 SCALE = 1  # --scale: device pixels per logical pixel; the sizes below are multiplied in set_scale
+OUTPUT_SCALE = 1  # --output-scale: sway's output's scale; the sizes below stay logical
 SCREEN = (1024, 768)
 MAIN = (800, 599)
 # The interleaved measurement's screen: the program centred, the anchor right of it, the
@@ -180,16 +185,22 @@ class Sway:
 
     def __init__(self, screen, build):
         self.screen = screen
+        k = OUTPUT_SCALE
         # The anchor's window would be tiled over the whole output: it floats at its own size,
         # as the program's windows do.
-        self.sway = headless_sway.Sway(screen=screen, back=0,
-                                       config=['for_window [title="^anchor$"] floating enable'])
+        self.sway = headless_sway.Sway(screen=(screen[0] * k, screen[1] * k), back=0,
+                                       config=['for_window [title="^anchor$"] floating enable',
+                                               f"output HEADLESS-1 scale {k}"])
         self.server = self.sway.p
         self.env = dict(self.sway.env, SDL_AUDIODRIVER="dummy", ARTPACK_SCALE=str(SCALE))
+        if k > 1:
+            self.env.pop("ARTPACK_SCALE")  # the program takes the output's
         # SDL 2.26's Wayland driver has no framebuffer of its own: the window surface is only
         # had through a renderer, which the anchor's hint (no acceleration) refuses; the
         # environment's word overrides it.
         self.anchor_env = dict(self.env, SDL_VIDEODRIVER="wayland", SDL_FRAMEBUFFER_ACCELERATION="1")
+        self.wl_anchor_env = dict(self.env, ARTPACK_SCALE=str(SCALE * k),
+                                  WAYLAND_ANCHOR_BUFFER_SCALE=str(k))
         self.pointer = headless_sway.Pointer(self.sway, os.path.join(build, "tests/wayland/virtual_pointer"))
 
     def describe(self):
@@ -214,12 +225,14 @@ class Sway:
                                  f"{proc.args[0]} at {at}")
 
     def click(self, proc, point, at=None):
+        # sway's tree is in logical pixels, our pointer in device ones.
         x0, y0 = self.main_origin(proc)
-        self.pointer.click(x0 + point[0], y0 + point[1])
+        k = OUTPUT_SCALE
+        self.pointer.click((x0 + point[0]) * k, (y0 + point[1]) * k)
 
     def park_pointer(self):
         """As on Xvfb: the pointer in a screen corner, off both windows."""
-        self.pointer.to(0, self.screen[1] - 1)
+        self.pointer.to(0, self.screen[1] * OUTPUT_SCALE - 1)
 
     def stop(self):
         try:
@@ -288,7 +301,7 @@ def interleaved(Display, build, anchor, program, floor, prog_dir, slice_s, slice
         procs["floor"] = subprocess.Popen([floor, *map(str, WIDE_FLOOR_AT)], cwd=prog_dir, env=env)
     rotation = ("anchor", "program")
     if wl_anchor:
-        procs["wl anchor"] = subprocess.Popen([wl_anchor], cwd=prog_dir, env=env)
+        procs["wl anchor"] = subprocess.Popen([wl_anchor], cwd=prog_dir, env=display.wl_anchor_env)
         rotation = ("anchor", "program", "wl anchor")
     if baseline:
         procs["baseline"] = subprocess.Popen([baseline], cwd=prog_dir, env=env, stderr=subprocess.DEVNULL)
@@ -373,11 +386,15 @@ def main():
                     "folder beside it) measured in the same run: in every round after the "
                     "program, and with --wayland in the interleaved turns too")
     ap.add_argument("--scale", type=int, default=1, help="device pixels per pixel (ARTPACK_SCALE)")
+    ap.add_argument("--output-scale", type=int, default=1,
+                    help="with --wayland: the scale of sway's output, which the program takes itself")
     ap.add_argument("--wayland", action="store_true",
                     help="on a headless sway instead of Xvfb (no start-up or upload floor figures)")
     a = ap.parse_args()
     Display = Sway if a.wayland else Xvfb
     set_scale(a.scale)
+    global OUTPUT_SCALE
+    OUTPUT_SCALE = a.output_scale if a.wayland else 1
     build = os.path.abspath(a.build)
     program = os.path.abspath(a.program or os.path.join(build, "release/kryla-artpack"))
     anchor = os.path.join(build, "bench/desktop/sdl_anchor")
@@ -415,7 +432,7 @@ def main():
             return sum(m[proc.pid].values()), sum(m[server.pid].values())
 
         def measure_wl_anchor():
-            return measure_anchor(wl_anchor, env) if wl_anchor else (float("nan"), float("nan"))
+            return measure_anchor(wl_anchor, display.wl_anchor_env) if wl_anchor else (float("nan"), float("nan"))
 
         states = ("rest", "picture in preview", "full-screen viewer")
         actions = (None, GFX_BUTTON, PREVIEW)
@@ -466,7 +483,7 @@ def main():
     identical, identity_line = frame_identity(build, env)
 
     print(f"CPU % of one core over {a.seconds:.0f} s per state in {a.rounds} rounds, medians "
-          f"({display.describe()}, dummy audio, scale {SCALE})")
+          f"({display.describe()}, dummy audio, scale {SCALE}, output scale {OUTPUT_SCALE})")
     wl_head = f"{'/wl anchor':>11}{Display.name + ' /wl':>10}" if wl_anchor else ""
     print(f"{'':30}{'program':>9}{'/anchor':>9}{'audio thr':>11}{Display.name:>8}{'/anchor':>9}{wl_head}")
     print(f"{'anchor':30}{anchor_cpu:9.2f}{1.0:9.2f}{'':>11}{anchor_x:8.2f}{1.0:9.2f}")

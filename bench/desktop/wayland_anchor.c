@@ -10,6 +10,8 @@
  * No audio. Runs until closed or killed.
  *   wayland_anchor        (its place: the compositor's; the bench moves it with swaymsg)
  * ARTPACK_SCALE=N, as the presenter is measured at: every size N times, the same device pixels.
+ * WAYLAND_ANCHOR_BUFFER_SCALE=K beside it (an output of scale K): the buffers are given that
+ * scale, so the window is N / K times the main window's logical size, drawn in device pixels.
  * Frames missed while the process was stopped are dropped, not drawn in a burst. */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -27,8 +29,8 @@
 
 enum { kIntervalMs = 10, kMaxBuffers = 3 };
 
-static int scale_asked(void) {
-  const char* s = getenv("ARTPACK_SCALE");
+static int scale_asked(const char* name) {
+  const char* s = getenv(name);
   const int n = s ? atoi(s) : 1;
   return n >= 1 ? n : 1;
 }
@@ -170,7 +172,8 @@ static int wait_events(struct wl_display* display, int timeout) {
 
 int main(void) {
   struct anchor a = {0};
-  const int scale = scale_asked();
+  const int scale = scale_asked("ARTPACK_SCALE");
+  const int buffer_scale = scale_asked("WAYLAND_ANCHOR_BUFFER_SCALE");
   a.width = 800 * scale;
   a.height = 599 * scale;
   a.box = (struct box){157 * scale, 200 * scale, 466 * scale, 273 * scale};
@@ -192,8 +195,9 @@ int main(void) {
   struct xdg_toplevel* top = xdg_surface_get_toplevel(xs);
   xdg_toplevel_add_listener(top, &toplevel_listener, &a);
   xdg_toplevel_set_title(top, "anchor");
-  xdg_toplevel_set_min_size(top, a.width, a.height);
-  xdg_toplevel_set_max_size(top, a.width, a.height);
+  xdg_toplevel_set_min_size(top, a.width / buffer_scale, a.height / buffer_scale);
+  xdg_toplevel_set_max_size(top, a.width / buffer_scale, a.height / buffer_scale);
+  if (buffer_scale > 1) wl_surface_set_buffer_scale(surface, buffer_scale);
   wl_surface_commit(surface);
   while (!a.configured && !a.closed)
     if (wl_display_dispatch(display) < 0) return 1;
@@ -201,7 +205,7 @@ int main(void) {
   struct buffer* b = free_buffer(&a);
   if (!b) return 1;
   wl_surface_attach(surface, b->buffer, 0, 0);
-  wl_surface_damage(surface, 0, 0, a.width, a.height);
+  wl_surface_damage_buffer(surface, 0, 0, a.width, a.height);
   wl_surface_commit(surface);
   b->busy = 1;
 
