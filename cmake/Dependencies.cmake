@@ -15,7 +15,7 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(GIF 5 REQUIRED)  # giflib ships no .pc file
 if(NOT WIN32)
-  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 x11-xcb xcb xext)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 x11-xcb xcb xext xrender)
   # The Wayland window's own requests (input region, buffers, the compositor's move): the
   # client library, and the protocols' XML that wayland-scanner turns into code at build time.
   pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)

@@ -12,7 +12,7 @@ set -euo pipefail
 # libwayland-dev and wayland-protocols: the Wayland window's own protocol code).
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libx11-xcb-dev libxext-dev libxrender-dev
   libopenmpt-dev libmpg123-dev libkissfft-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libsystemd-dev
   libasound2-dev fonts-dejavu-core

@@ -37,6 +37,8 @@ SharedFrame::SharedFrame(std::unique_ptr<Parts> parts, Size size)
     : parts_(std::move(parts)), size_(size) {}
 SharedFrame::~SharedFrame() = default;
 void SharedFrame::put(const std::vector<Rect>&, Point) {}
+bool SharedFrame::putScaled(const std::vector<Rect>&, int, Point) { return false; }
+bool SharedFrame::scalesOnServer() { return false; }
 void SharedFrame::forgetDisplay() {}
 
 }  // namespace tk::x11

@@ -60,6 +60,7 @@ void destroySdlWindow(SdlWindow& w) {
   w.direct = Bitmap();  // the pixels go with the window
   w.wlFrame.reset();
   w.shared.reset();
+  w.sharpFrame.reset();
   w.surface = nullptr;
   w.surfacePixels = nullptr;
   w.sdl.reset();
@@ -376,10 +377,31 @@ Bitmap& scaledTarget(SdlBackend::State& s, WindowId id, SdlWindow& w, Size size,
 
 }  // namespace
 
+namespace {
+
+// At a scale above 1 on X: the frame in shared memory of its own (logical) size, which the
+// server enlarges as it shows it; null where it cannot, and from then on for this window.
+Bitmap* serverScaledPixels(SdlBackend::State& s, WindowId id, SdlWindow& w, Size size,
+                           bool& fresh) {
+  if (w.serverScalingRefused) return nullptr;
+  realize(s, id, w);
+  if (w.x.window && !w.sharedRefused) {
+    Bitmap* pixels = devicePixels(s, id, &w, size, fresh);
+    if (pixels && w.shared && pixels == &w.shared->pixels() && w.shared->scalesOnServer())
+      return pixels;
+  }
+  w.serverScalingRefused = true;
+  w.shared.reset();  // of the frame's size: the window's own size is made when needed
+  w.sharedRefused = false;
+  return nullptr;
+}
+
+}  // namespace
+
 Bitmap* SdlBackend::windowPixels(WindowId id, Size size, bool& fresh) {
   SdlWindow* w = s_->find(id);
-  // A scaled window's frame is the form's own, enlarged into the window's pixels by present.
-  if (!w || w->scale != 1) return nullptr;
+  if (!w) return nullptr;
+  if (w->scale != 1) return serverScaledPixels(*s_, id, *w, size, fresh);
   return devicePixels(*s_, id, w, size, fresh);
 }
 
@@ -489,6 +511,47 @@ void presentSurface(SdlBackend::State& s, WindowId id, SdlWindow& w, const Bitma
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.sdl.get(), rects.data(), int(rects.size()));
 }
 
+// At a scale above 1 with the frame in shared memory of its own size: the server enlarges
+// the frame's rectangles and each layer's of scale 1 from where they were drawn (a layer in
+// plain memory is copied into the frame first); a layer at the window's scale goes up as it
+// is, from device pixels of the window's size.
+void presentServerScaled(SdlWindow& w, const std::vector<Rect>& dirty,
+                         const std::vector<LayerPart>& layers) {
+  const int k = w.scale;
+  x11::SharedFrame& frame = *w.shared;
+  std::vector<Rect>& fromFrame = w.fromFrame;
+  fromFrame.assign(dirty.begin(), dirty.end());
+  std::vector<Rect>& sharp = w.deviceRects;
+  sharp.clear();
+  for (const LayerPart& part : layers) {
+    if (part.rects.empty()) continue;
+    const Layer& layer = *part.layer;
+    if (layer.scale() == 1) {
+      const x11::SharedLayer* shared = sharedLayerFor(&layer, w);
+      if (shared && shared->shared().putScaled(part.rects, k, part.at)) continue;
+      for (const Rect& r : part.rects) {
+        copyPixels(layer.pixels(), part.at, r, frame.pixels());
+        fromFrame.push_back(r);
+      }
+    } else if (layer.scale() == k) {
+      const Size device{frame.size().w * k, frame.size().h * k};
+      if (!w.sharpFrame || w.sharpFrame->size() != device)
+        w.sharpFrame = x11::SharedFrame::create(w.x, device);
+      if (!w.sharpFrame) continue;
+      const Point at = toDevice(part.at, k);
+      for (const Rect& r : part.rects) {
+        const Rect d = toDevice(r, k).intersect(layer.pixels().bounds().offset(at.x, at.y));
+        if (d.empty()) continue;
+        copyPixels(layer.pixels(), at, d, w.sharpFrame->pixels());
+        sharp.push_back(d);
+      }
+    }
+  }
+  frame.putScaled(fromFrame, k);
+  if (!sharp.empty()) w.sharpFrame->put(sharp);
+  x11::sendPendingOutput(w.x.display);
+}
+
 // At a scale above 1: the frame's rectangles and the layers' parts are enlarged into the
 // window's device pixels (a layer at the window's scale is copied as it is), and go up from
 // there. Where those pixels are new, all of the frame and of each layer at scale 1 (nothing
@@ -534,7 +597,9 @@ void SdlBackend::present(WindowId id, const Bitmap& frame, const std::vector<Rec
                          const std::vector<LayerPart>& layers) {
   SdlWindow* w = s_->find(id);
   if (!w) return;
-  if (w->scale != 1) presentScaled(*s_, id, *w, frame, dirty, layers);
+  if (w->scale != 1 && w->shared && &frame == &w->shared->pixels())
+    presentServerScaled(*w, dirty, layers);
+  else if (w->scale != 1) presentScaled(*s_, id, *w, frame, dirty, layers);
   else if (waylandPresent(*s_, *w, frame, dirty, layers)) return;
   else if (w->shared && &frame == &w->shared->pixels()) presentShared(*w, dirty, layers);
   else presentSurface(*s_, id, *w, frame, dirty, layers);

@@ -37,8 +37,12 @@ struct SdlWindow {
   Bitmap upscaled;  // scaled, where neither shared memory nor SDL's surface can be drawn in
   std::vector<Rect> deviceRects;  // present's scratch at a scale: the device rectangles shown
   bool sharedRefused = false;     // the display could not give us one: SDL's surface
-  bool covered = false;           // nothing of it shows (another window lies over all)
-  bool fullScreen = false;        // covers a display: told to a window manager on each show
+  // At a scale above 1 the X server enlarges the frame (and each layer of scale 1) from
+  // shared memory of the frame's own size as it shows it, where it can; else we do (upscale.h).
+  bool serverScalingRefused = false;
+  std::unique_ptr<x11::SharedFrame> sharpFrame;  // device pixels for layers at the window's scale
+  bool covered = false;     // nothing of it shows (another window lies over all)
+  bool fullScreen = false;  // covers a display: told to a window manager on each show
   // Shown or placed since the last motion report over it: that report's point may be taken
   // against a place the window had for a moment (a window manager maps some windows first
   // elsewhere), so where the pointer really is must be asked.

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -23,10 +24,19 @@ struct SharedFrame::Parts {
   bool attached = false;
   bool gcClipped = false;        // the GC holds a list of clip rectangles
   std::vector<XRectangle> clip;  // the copy's clip, kept between frames: its memory is reused
+  // Enlarging on the server: the pixmap and the window as RENDER pictures, the pixmap's with
+  // the scale's transform and the nearest filter. Tried once.
+  bool renderTried = false;
+  Picture from = 0;
+  Picture to = 0;
+  int renderScale = 0;
 
   // What the server holds for it.
   void forgetDisplay() {
     if (!display) return;
+    if (from) XRenderFreePicture(display, from);
+    if (to) XRenderFreePicture(display, to);
+    from = to = 0;
     if (pixmap) XFreePixmap(display, pixmap);
     if (attached) XShmDetach(display, &shm);
     if (gc) XFreeGC(display, gc);
@@ -183,6 +193,59 @@ void SharedFrame::put(const std::vector<Rect>& rects, Point at) {
       XShmPutImage(p.display, p.window, p.gc, p.image, c.left - at.x, c.top - at.y, c.left, c.top,
                    unsigned(c.width()), unsigned(c.height()), False);
   }
+}
+
+bool SharedFrame::scalesOnServer() {
+  Parts& p = *parts_;
+  if (p.renderTried) return p.from != 0;
+  p.renderTried = true;
+  if (!p.display || !p.pixmap) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  // Transforms and filters came with RENDER 0.6.
+  if (!XRenderQueryExtension(p.display, &event, &error) ||
+      !XRenderQueryVersion(p.display, &major, &minor) || (major == 0 && minor < 6))
+    return false;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(p.display, p.window, &attrs)) return false;
+  XRenderPictFormat* windowFormat = XRenderFindVisualFormat(p.display, attrs.visual);
+  XRenderPictFormat* pixmapFormat = XRenderFindStandardFormat(p.display, PictStandardRGB24);
+  if (!windowFormat || !pixmapFormat) return false;
+  const bool made = acceptedBy(p.display, [&] {
+    p.from = XRenderCreatePicture(p.display, p.pixmap, pixmapFormat, 0, nullptr);
+    p.to = XRenderCreatePicture(p.display, p.window, windowFormat, 0, nullptr);
+    XRenderSetPictureFilter(p.display, p.from, FilterNearest, nullptr, 0);
+    return p.from && p.to;
+  });
+  if (made) return true;
+  if (p.from) XRenderFreePicture(p.display, p.from);
+  if (p.to) XRenderFreePicture(p.display, p.to);
+  p.from = p.to = 0;
+  return false;
+}
+
+bool SharedFrame::putScaled(const std::vector<Rect>& rects, int scale, Point at) {
+  Parts& p = *parts_;
+  if (!p.display || !scalesOnServer()) return false;
+  if (p.renderScale != scale) {
+    // Window pixels to ours: each of ours covers scale x scale of the window's, and the
+    // nearest filter samples each window pixel's centre in the one it lies in.
+    XTransform t{};
+    t.matrix[0][0] = XDoubleToFixed(1.0 / scale);
+    t.matrix[1][1] = XDoubleToFixed(1.0 / scale);
+    t.matrix[2][2] = XDoubleToFixed(1.0);
+    XRenderSetPictureTransform(p.display, p.from, &t);
+    p.renderScale = scale;
+  }
+  const Rect placed = Rect::fromSize(at.x, at.y, size_.w, size_.h);
+  for (const Rect& r : rects) {
+    const Rect c = r.intersect(placed);
+    if (c.empty()) continue;
+    // In the window's pixels; the source point is taken through the transform.
+    const int x = c.left * scale, y = c.top * scale;
+    XRenderComposite(p.display, PictOpSrc, p.from, None, p.to, x - at.x * scale, y - at.y * scale,
+                     0, 0, x, y, unsigned(c.width() * scale), unsigned(c.height() * scale));
+  }
+  return true;
 }
 
 }  // namespace tk::x11

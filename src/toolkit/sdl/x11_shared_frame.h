@@ -33,6 +33,13 @@ class SharedFrame {
   // pixels, placed with their top-left corner at `at` in the window, for the window; nothing
   // is sent before sendPendingOutput, and nothing waits for the server.
   void put(const std::vector<Rect>& rects, Point at = {});
+  // The same for a window that shows each of these pixels as a scale x scale square: `rects`
+  // and `at` in these pixels, enlarged by the server (RENDER, nearest neighbour) on the way.
+  // False, sending nothing, where the server cannot (scalesOnServer).
+  bool putScaled(const std::vector<Rect>& rects, int scale, Point at = {});
+  // Whether putScaled can: the server shares our memory as a pixmap and has RENDER's
+  // transforms and its nearest filter.
+  bool scalesOnServer();
   // Lets go of everything the server holds for it, before the connection closes; the memory
   // stays readable and writable here until the object goes, and put() sends nothing.
   void forgetDisplay();
