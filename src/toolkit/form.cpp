@@ -246,15 +246,7 @@ namespace {
 // What of `rects` lies outside `cut`.
 std::vector<Rect> without(const std::vector<Rect>& rects, const Rect& cut) {
   std::vector<Rect> out;
-  for (const Rect& r : rects) {
-    const Rect c = r.intersect(cut);
-    if (c.empty()) {
-      out.push_back(r);
-      continue;
-    }
-    for (const Rect& piece : r.around(c))
-      if (!piece.empty()) out.push_back(piece);
-  }
+  for (const Rect& r : rects) appendOutside(r, cut, out);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
+#include <vector>
 
 namespace tk {
 
@@ -50,6 +51,18 @@ struct Rect {
   }
   bool operator==(const Rect&) const = default;
 };
+
+// What of `r` lies outside `cut`, appended to `out`: `r` itself where they do not meet, else
+// the non-empty pieces around their common part.
+inline void appendOutside(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
+  const Rect common = r.intersect(cut);
+  if (common.empty()) {
+    out.push_back(r);
+    return;
+  }
+  for (const Rect& piece : r.around(common))
+    if (!piece.empty()) out.push_back(piece);
+}
 
 // Readable in test failures and logs.
 inline std::ostream& operator<<(std::ostream& os, const Point& p) {

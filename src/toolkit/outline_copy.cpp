@@ -78,15 +78,7 @@ std::vector<Rect> cutAway(const std::vector<Rect>& from, const std::vector<Rect>
     pieces.assign(1, r);
     for (const Rect& k : cut) {
       next.clear();
-      for (const Rect& p : pieces) {
-        const Rect i = p.intersect(k);
-        if (i.empty()) {
-          next.push_back(p);
-          continue;
-        }
-        for (const Rect& q : p.around(i))
-          if (!q.empty()) next.push_back(q);
-      }
+      for (const Rect& p : pieces) appendOutside(p, k, next);
       pieces.swap(next);
       if (pieces.empty()) break;
     }
