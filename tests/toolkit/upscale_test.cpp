@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "numbered_bitmap.h"
+
 namespace tk {
 namespace {
 
-// A picture whose every pixel differs from every other.
-Bitmap numbered(int w, int h) {
-  Bitmap b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.setPixel(x, y, Color(0x010000u * uint32_t(y) + uint32_t(x)));
-  return b;
-}
+using test::numbered;
 
 constexpr Color kUntouched = 0xABCDEF;
 
