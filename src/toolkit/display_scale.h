@@ -36,6 +36,11 @@ inline Rect toDevice(const Rect& r, int scale) {
   return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
 }
 inline Point toLogical(Point p, int scale) { return {floorDiv(p.x, scale), floorDiv(p.y, scale)}; }
+// The logical pixels that cover any part of a device rectangle.
+inline Rect toLogicalCovering(const Rect& r, int scale) {
+  return {floorDiv(r.left, scale), floorDiv(r.top, scale), floorDiv(r.right + scale - 1, scale),
+          floorDiv(r.bottom + scale - 1, scale)};
+}
 // A display's device rectangle in logical pixels: its size rounded up, so that a window made
 // to the logical bounds covers every device pixel of it.
 inline Rect displayToLogical(const Rect& r, int scale) {

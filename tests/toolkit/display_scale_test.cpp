@@ -60,6 +60,24 @@ TEST(DisplayScale, LogicalPointsFloorSoThatOutsideStaysOutside) {
   for (const Case& c : cases) EXPECT_EQ(toLogical(c.device, c.scale), c.logical) << c.device;
 }
 
+TEST(DisplayScale, TheLogicalPixelsCoveringARectangleTouchEachOfItsDevicePixels) {
+  struct Case {
+    Rect device;
+    int scale;
+    Rect logical;
+  };
+  const Case cases[] = {
+      {{0, 0, 1600, 1198}, 2, {0, 0, 800, 599}},  // a whole window: exact
+      {{3, 5, 4, 6}, 2, {1, 2, 2, 3}},            // one odd pixel
+      {{3, 4, 9, 9}, 3, {1, 1, 3, 3}},
+      {{-3, -1, 1, 1}, 2, {-2, -1, 1, 1}},  // left of and above the window
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toLogicalCovering(c.device, c.scale), c.logical) << c.device;
+    EXPECT_TRUE(toDevice(c.logical, c.scale).covers(c.device)) << c.device;
+  }
+}
+
 TEST(DisplayScale, ADisplayInLogicalPixelsCoversAllOfIt) {
   struct Case {
     Rect device;

@@ -24,9 +24,8 @@ void Client::setInputRegion(Handle, const std::vector<Rect>&) {}
 
 struct Frame::Parts {};
 
-Frame::Frame(Client&, Handle) : p_(std::make_unique<Parts>()) {}
+Frame::Frame(Client&, Handle, int) : p_(std::make_unique<Parts>()) {}
 Frame::~Frame() = default;
-void Frame::setScale(int) {}
 void Frame::setOutline(Size, const std::vector<Rect>&) {}
 void Frame::present(const Bitmap&, const std::vector<Rect>&) {}
 void Frame::forget() {}

@@ -51,7 +51,8 @@ void sdl_detail::waylandRealize(SdlBackend::State& s, SdlWindow& w) {
     s.shape.input = true;
     chooseDisplayScale(s);  // the outputs' scale
   }
-  w.wlFrame = std::make_unique<wl::Frame>(*s.wayland, w.wl);
+  // The scale is chosen by now (above, for the first window) and never changes.
+  w.wlFrame = std::make_unique<wl::Frame>(*s.wayland, w.wl, s.sdlUnit);
 }
 
 void sdl_detail::waylandShown(SdlBackend::State& s, SdlWindow& w) {
@@ -75,13 +76,9 @@ bool sdl_detail::waylandShape(SdlBackend::State& s, SdlWindow& w) {
   if (!w.wlFrame) return false;
   if (w.shaped) {
     // The region is in the surface's (logical) pixels, the outline in the buffers'.
-    const int k = s.sdlUnit;
     std::vector<Rect> region;
-    for (const Rect& r : w.shape)
-      region.push_back({floorDiv(r.left, k), floorDiv(r.top, k), floorDiv(r.right + k - 1, k),
-                        floorDiv(r.bottom + k - 1, k)});
+    for (const Rect& r : w.shape) region.push_back(toLogicalCovering(r, s.sdlUnit));
     s.wayland->setInputRegion(w.wl, region);
-    w.wlFrame->setScale(k);
     w.wlFrame->setOutline(w.size, w.shape);
   }
   return true;
@@ -92,7 +89,6 @@ bool sdl_detail::waylandPresent(SdlBackend::State& s, SdlWindow& w, const Bitmap
                                 const std::vector<LayerPart>& layers) {
   if (!w.wlFrame) return false;
   s.wayland->dispatch();  // the releases of our buffers
-  w.wlFrame->setScale(s.sdlUnit);
   if (layers.empty() && w.wlPicture.empty()) {
     w.wlFrame->present(frame, dirty);
     return true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/display_scale.h"
 #include "toolkit/outline_copy.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -418,12 +419,14 @@ struct Frame::Parts {
   }
 };
 
-Frame::Frame(Client& client, Handle h) : p_(std::make_unique<Parts>()) {
+Frame::Frame(Client& client, Handle h, int scale) : p_(std::make_unique<Parts>()) {
   Parts& p = *p_;
   p.client = &client.parts();
   p.h = h;
+  p.scale = std::max(1, scale);
   if (!h.surface) return;
   p.surface = wl_compositor_create_surface(p.client->compositor);
+  wl_surface_set_buffer_scale(p.surface, p.scale);
   p.subsurface = wl_subcompositor_get_subsurface(p.client->subcompositor, p.surface, h.surface);
   wl_subsurface_set_position(p.subsurface, 0, 0);
   wl_subsurface_set_desync(p.subsurface);  // our commits show at once, SDL's surface's or not
@@ -440,14 +443,6 @@ void Frame::setOutline(Size size, const std::vector<Rect>& rects) {
   p_->outlineSize = size;
   p_->outline = rects;
   p_->inside = OutlineSpans(size, rects);
-  forget();
-}
-
-void Frame::setScale(int scale) {
-  if (scale == p_->scale || scale < 1) return;
-  p_->scale = scale;
-  // Goes with the next commit, which brings a buffer of the new size.
-  if (p_->surface) wl_surface_set_buffer_scale(p_->surface, scale);
   forget();
 }
 
@@ -491,9 +486,8 @@ void Frame::present(const Bitmap& frame, const std::vector<Rect>& dirty) {
     if (byBuffer) {
       wl_surface_damage_buffer(p.surface, r.left, r.top, r.width(), r.height());
     } else {
-      const int k = p.scale, left = r.left / k, top = r.top / k;
-      wl_surface_damage(p.surface, left, top, (r.right + k - 1) / k - left,
-                        (r.bottom + k - 1) / k - top);
+      const Rect s = toLogicalCovering(r, p.scale);
+      wl_surface_damage(p.surface, s.left, s.top, s.width(), s.height());
     }
   }
   wl_surface_commit(p.surface);

@@ -74,16 +74,15 @@ class Client {
 // copies and damages only what changed.
 class Frame {
  public:
-  Frame(Client& client, Handle h);
+  // Each pixel of the window shows `scale` × `scale` pixels of the frames (the buffers'
+  // scale): the outline and the frames are in those pixels.
+  Frame(Client& client, Handle h, int scale);
   ~Frame();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
   // Pixels outside `rects` get alpha 0; an empty list makes the whole window opaque.
   void setOutline(Size size, const std::vector<Rect>& rects);
-  // Each pixel of the window shows `scale` × `scale` pixels of the frames from now on (the
-  // buffers' scale); the outline and the frames are in those pixels.
-  void setScale(int scale);
   // Shows `frame`, of which `dirty` changed since the last call.
   void present(const Bitmap& frame, const std::vector<Rect>& dirty);
   // The window was shown anew (a new role): the next present sends all of it.
