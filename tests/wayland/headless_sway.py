@@ -40,6 +40,18 @@ def wait_until(probe, what, timeout=10.0):
         time.sleep(0.05)
 
 
+def stop_process(p):
+    """Asks `p` to end and waits for it; kills it after 10 s."""
+    if p.poll() is not None:
+        return
+    p.terminate()
+    try:
+        p.wait(10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+
+
 class Sway:
     """sway on its headless backend (pixman): `outputs` outputs of `screen` side by side, each
     with a plain background, and `config` lines after ours. Exits with SKIPPED when sway or
@@ -103,11 +115,7 @@ class Sway:
         subprocess.run(["swaymsg", text], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
     def stop(self):
-        self.p.terminate()
-        try:
-            self.p.wait(10)
-        except subprocess.TimeoutExpired:
-            self.p.kill()
+        stop_process(self.p)
         self.log.close()
         if os.environ.get("ARTPACK_KEEP_SHOTS"):
             print(f"kept {self.dir}")

@@ -222,12 +222,7 @@ class Presenter:
             return None
 
     def stop(self):
-        if self.p.poll() is None:
-            self.p.terminate()
-            try:
-                self.p.wait(10)
-            except subprocess.TimeoutExpired:
-                self.p.kill()
+        headless_sway.stop_process(self.p)
         self.err.close()
 
 
@@ -615,11 +610,7 @@ class HeadlessWeston:
         self.env.pop("SDL_VIDEODRIVER", None)
 
     def stop(self):
-        self.p.terminate()
-        try:
-            self.p.wait(10)
-        except subprocess.TimeoutExpired:
-            self.p.kill()
+        headless_sway.stop_process(self.p)
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 

@@ -17,7 +17,7 @@ import time
 import numpy as np
 from PIL import Image
 
-from headless_sway import BACK, SCREEN, SKIPPED, packed, wait_until
+from headless_sway import BACK, SCREEN, SKIPPED, packed, stop_process, wait_until
 
 # The root is this much larger than weston's outputs, so that the pointer can rest outside
 # weston's windows (see the pointer's first entry in Weston()).
@@ -128,13 +128,8 @@ class Weston:
 
     def stop(self):
         for p in (self.p, self.xvfb):
-            if p is None:
-                continue
-            p.terminate()
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            if p is not None:
+                stop_process(p)
         self.log.close()
         self.xvfb_log.close()
         if os.environ.get("ARTPACK_KEEP_SHOTS"):
